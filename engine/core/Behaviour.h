@@ -1,0 +1,60 @@
+#pragma once
+// A component with an enabled flag and the engine's lifecycle callbacks (see World for the order).
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Collider;
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return _enabled; }
+  /// Calls OnEnable / OnDisable when the object is active and the flag changes.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle. Awake runs for every behaviour of an object when it first becomes active (enabled
+  // or not); Start once, before the first FixedUpdate/Update after it is first enabled.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// Trigger contacts; reach every behaviour of an active object, enabled or not.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  /// Runs `routine` at once up to its first wait, then at frame step 6. Logs an error and does
+  /// nothing when the object is inactive. Survives disabling; ends with deactivation or destruction.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle routine);
+  void StopAllCoroutines();
+
+  /// Calls the registered operation `method` (no argument) after `delay` seconds of game time.
+  void Invoke(std::string_view method, float delay);
+  /// Cancels pending invocations of `method`, or all of this behaviour's when empty.
+  void CancelInvoke(std::string_view method = {});
+  bool IsInvoking(std::string_view method = {}) const;
+
+  bool hasStarted() const { return _started; }
+
+ private:
+  friend class World;
+  friend class RoutineScheduler;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _startQueued = false;
+  int _routineCount = 0;
+  std::size_t _listIndex = 0;  // in the world's behaviour list
+};
+
+}  // namespace engine

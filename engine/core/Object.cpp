@@ -1,0 +1,63 @@
+#include "engine/core/Object.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+// The object table: slot 0 is never handed out so a zero id means "none".
+struct ObjectTable {
+  std::vector<Slot> slots{Slot{}};
+  std::vector<std::uint32_t> free;
+};
+
+ObjectTable& Table() {
+  static ObjectTable table;
+  return table;
+}
+
+}  // namespace
+
+Object::Object() {
+  ObjectTable& t = Table();
+  std::uint32_t index;
+  if (!t.free.empty()) {
+    index = t.free.back();
+    t.free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back(Slot{});
+  }
+  t.slots[index].object = this;
+  _id = {index, t.slots[index].generation};
+}
+
+Object::~Object() {
+  ObjectTable& t = Table();
+  Slot& slot = t.slots[_id.index];
+  slot.object = nullptr;
+  ++slot.generation;
+  t.free.push_back(_id.index);
+}
+
+bool Object::IsAlive(ObjectId id) {
+  const ObjectTable& t = Table();
+  return id.index != 0 && id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
+         t.slots[id.index].object != nullptr;
+}
+
+Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? Table().slots[id.index].object : nullptr; }
+
+const TypeInfo* Object::GetType() const { return TypeRegistry::Find(typeid(*this)); }
+
+std::string_view Object::GetTypeName() const {
+  const TypeInfo* type = GetType();
+  return type ? std::string_view(type->name) : std::string_view("Object");
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and its place in the hierarchy.
+// Local values are relative to the parent; world values are computed through the parent chain.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+ public:
+  Vector3 localPosition() const { return _localPosition; }
+  void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+  Quaternion localRotation() const { return _localRotation; }
+  void SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); }
+  Vector3 localScale() const { return _localScale; }
+  void SetLocalScale(const Vector3& s) { _localScale = s; }
+  /// Local Euler angles in degrees, each in [0, 360).
+  Vector3 localEulerAngles() const { return math::EulerAngles(_localRotation); }
+  void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = math::Euler(degrees); }
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& world);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& world);
+  /// World Euler angles in degrees, each in [0, 360).
+  Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+  /// Product of the scales up the chain (exact without rotated non-uniform parents).
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+  Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+  Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+  /// Turns the transform so +z points along `direction` (world space).
+  void SetForward(const Vector3& direction) { SetRotation(math::LookRotation(direction, Vector3(0, 1, 0))); }
+
+  /// Null for a root.
+  Transform* parent() const { return _parent; }
+  /// Re-parents (null = make root). With `worldPositionStays` the world pose is kept, otherwise
+  /// the local values are kept. Refuses (with an error) to parent under its own descendant.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& root();
+  int childCount() const { return static_cast<int>(_children.size()); }
+  /// Null (with a logged error) when `index` is out of range.
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return _children; }
+  /// Descendant by relative path "A/B/C"; null when missing.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(_parent ? _parent->_children.size() : 0)); }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  /// Rotation only.
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+  /// Rotation and scale, no translation.
+  Vector3 TransformVector(const Vector3& local) const;
+  Vector3 InverseTransformVector(const Vector3& world) const;
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+  void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3(0, 1, 0));
+  void LookAt(const Transform& target, const Vector3& worldUp = Vector3(0, 1, 0)) { LookAt(target.position(), worldUp); }
+  void Translate(const Vector3& offset, Space relativeTo = Space::Self);
+  /// Rotates by Euler angles in degrees, about local (Self) or world axes.
+  void Rotate(const Vector3& degrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+
+  /// Path from the scene root, names joined by "/".
+  std::string GetPath() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  Vector3 _localPosition{0};
+  Quaternion _localRotation{1, 0, 0, 0};
+  Vector3 _localScale{1};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+};
+
+}  // namespace engine

@@ -1,0 +1,565 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+struct PendingDestroy {
+  Object* target;
+  ObjectId id;
+  double at;
+};
+
+struct WorldState {
+  std::vector<std::unique_ptr<GameObject>> owned;  // live objects, creation order (null holes)
+  std::vector<GameObject*> objects;                // the same, as the public view
+  std::vector<std::unique_ptr<GameObject>> templates;
+  std::vector<Behaviour*> behaviours;              // creation order (null holes)
+  std::vector<Ref<Behaviour>> startQueue;
+  std::vector<PendingDestroy> destroys;
+  std::vector<std::string> scenes{"DontDestroyOnLoad"};
+  int activeScene = 0;
+  int walking = 0;  // > 0 while a list is walked: no compaction
+  bool holes = false;
+};
+
+WorldState& State() {
+  static WorldState state;
+  static const bool registered = Statics::Register([] { World::Clear(); });
+  (void)registered;
+  return state;
+}
+
+// Pre-order list of a subtree.
+void Collect(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* child : go.transform().children()) Collect(child->gameObject(), out);
+}
+
+struct WalkGuard {
+  WalkGuard() { ++State().walking; }
+  ~WalkGuard() { --State().walking; }
+};
+
+template <class Fn>
+void ForEachBehaviour(Fn&& fn) {
+  WalkGuard guard;
+  auto& list = State().behaviours;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (b && b->hasStarted() && b->enabled() && b->gameObject().activeInHierarchy()) fn(*b);
+  }
+}
+
+}  // namespace
+
+// ---- GameObject -------------------------------------------------------------------------------
+
+GameObject* GameObject::Create(std::string name) {
+  GameObject* go = World::CreateObject(std::move(name));
+  World::Activate(*go);
+  return go;
+}
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  World::OnHierarchyActiveChanged(*this);
+}
+
+const std::string& GameObject::sceneName() const { return World::SceneName(_scene); }
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  if (!type || !type->isComponent) {
+    Debug::LogError("AddComponent: '" + std::string(typeName) + "' is not a registered component type");
+    return nullptr;
+  }
+  return AddComponent(*type);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create || !type.isComponent) {
+    Debug::LogError("AddComponent: cannot create a component of type '" + type.name + "'");
+    return nullptr;
+  }
+  std::unique_ptr<Object> created = type.create();
+  return AddComponent(std::unique_ptr<Component>(static_cast<Component*>(created.release())));
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  if (!component) return nullptr;
+  // Companions first, so the new component finds them in its Awake.
+  if (const TypeInfo* type = component->GetType()) {
+    for (std::type_index companion : type->companions) {
+      const TypeInfo* ct = TypeRegistry::Find(companion);
+      if (!ct) continue;
+      bool present = false;
+      for (const auto& c : _components) present = present || ct->cast(c.get()) != nullptr;
+      if (!present) AddComponent(*ct);
+    }
+  }
+  Component* raw = component.get();
+  raw->_gameObject = this;
+  _components.push_back(std::move(component));
+  if (_live) World::AttachComponent(*this, *raw);
+  return raw;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) {
+    const std::size_t slash = name.find('/');
+    const std::string_view rootName = name.substr(0, slash);
+    for (GameObject* go : World::Objects()) {
+      if (!go || go->transform().parent() || go->name != rootName) continue;
+      Transform* t = go->transform().Find(name.substr(slash + 1));
+      if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+    }
+    return nullptr;
+  }
+  for (GameObject* go : World::Objects())
+    if (go && go->activeInHierarchy() && go->name == name) return go;
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view t) {
+  for (GameObject* go : World::Objects())
+    if (go && go->activeInHierarchy() && go->tag == t) return go;
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+  std::vector<GameObject*> out;
+  for (GameObject* go : World::Objects())
+    if (go && go->activeInHierarchy() && go->tag == t) out.push_back(go);
+  return out;
+}
+
+// ---- Behaviour --------------------------------------------------------------------------------
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  World::OnBehaviourEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject().activeInHierarchy(); }
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) { return RoutineScheduler::Start(*this, std::move(routine)); }
+void Behaviour::StopCoroutine(RoutineHandle routine) { RoutineScheduler::Stop(routine); }
+void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(*this); }
+
+// ---- World ------------------------------------------------------------------------------------
+
+void World::Compact() {
+  WorldState& s = State();
+  if (!s.holes || s.walking > 0) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < s.owned.size(); ++r) {
+    if (!s.owned[r]) continue;
+    s.owned[w] = std::move(s.owned[r]);
+    s.objects[w] = s.objects[r];
+    s.objects[w]->_index = w;
+    ++w;
+  }
+  s.owned.resize(w);
+  s.objects.resize(w);
+  w = 0;
+  for (std::size_t r = 0; r < s.behaviours.size(); ++r) {
+    if (!s.behaviours[r]) continue;
+    s.behaviours[w] = s.behaviours[r];
+    s.behaviours[w]->_listIndex = w;
+    ++w;
+  }
+  s.behaviours.resize(w);
+  s.holes = false;
+}
+
+
+GameObject* World::CreateObject(std::string name, bool asTemplate) {
+  WorldState& s = State();
+  auto go = std::unique_ptr<GameObject>(new GameObject());
+  go->name = std::move(name);
+  go->_template = asTemplate;
+  go->_scene = s.activeScene;
+  auto transform = std::make_unique<Transform>();
+  transform->_gameObject = go.get();
+  go->_transform = transform.get();
+  go->_components.push_back(std::move(transform));
+  GameObject* raw = go.get();
+  if (asTemplate) {
+    raw->_index = s.templates.size();
+    s.templates.push_back(std::move(go));
+  } else {
+    raw->_index = s.owned.size();
+    s.owned.push_back(std::move(go));
+    s.objects.push_back(raw);
+  }
+  return raw;
+}
+
+void World::AddBehaviour(Behaviour& b) {
+  WorldState& s = State();
+  b._listIndex = s.behaviours.size();
+  s.behaviours.push_back(&b);
+}
+
+void World::AttachComponent(GameObject& go, Component& c) {
+  c.OnAttached();
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  AddBehaviour(*b);
+  if (!go.activeInHierarchy()) return;
+  b->_awoken = true;
+  b->Awake();
+  if (b->_enabled && go.activeInHierarchy()) {
+    b->OnEnable();
+    QueueStart(*b);
+  }
+}
+
+void World::Activate(GameObject& root) {
+  std::vector<GameObject*> tree;
+  Collect(root, tree);
+  for (GameObject* go : tree) {
+    go->_live = true;
+    for (const auto& c : go->_components) {
+      c->OnAttached();
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) AddBehaviour(*b);
+    }
+  }
+  OnHierarchyActiveChanged(root);
+}
+
+void World::QueueStart(Behaviour& b) {
+  if (b._started || b._startQueued) return;
+  b._startQueued = true;
+  State().startQueue.emplace_back(&b);
+}
+
+void World::AwakeAndEnable(GameObject& go) {
+  // Index loops: Awake may add components.
+  for (std::size_t i = 0; i < go._components.size() && go._activeInHierarchy; ++i) {
+    auto* b = dynamic_cast<Behaviour*>(go._components[i].get());
+    if (b && !b->_awoken) {
+      b->_awoken = true;
+      b->Awake();
+    }
+  }
+  for (std::size_t i = 0; i < go._components.size() && go._activeInHierarchy; ++i) {
+    auto* b = dynamic_cast<Behaviour*>(go._components[i].get());
+    if (b && b->_awoken && b->_enabled) {
+      b->OnEnable();
+      QueueStart(*b);
+    }
+  }
+}
+
+void World::OnHierarchyActiveChanged(GameObject& root) {
+  if (!root._live || root._template) return;
+  const Transform* parent = root.transform().parent();
+  const bool nowActive = root._activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+  if (nowActive == root._activeInHierarchy) return;
+  // Set every changed flag first, then run the callbacks, each against the current state.
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
+    go->_activeInHierarchy = nowActive;
+    changed.push_back(go);
+    const auto& kids = go->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* go : changed) {
+    if (go->_activeInHierarchy != nowActive) continue;
+    if (nowActive) {
+      AwakeAndEnable(*go);
+      continue;
+    }
+    for (std::size_t i = 0; i < go->_components.size(); ++i) {
+      auto* b = dynamic_cast<Behaviour*>(go->_components[i].get());
+      if (!b) continue;
+      if (b->_awoken && b->_enabled) b->OnDisable();
+      RoutineScheduler::StopAll(*b);
+    }
+  }
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) {
+  GameObject& go = b.gameObject();
+  if (!go._live || !go._activeInHierarchy || !b._awoken) return;
+  if (b._enabled) {
+    b.OnEnable();
+    QueueStart(b);
+  } else {
+    b.OnDisable();
+  }
+}
+
+void World::RunStarts() {
+  WorldState& s = State();
+  std::vector<Ref<Behaviour>> queue;
+  queue.swap(s.startQueue);
+  for (const Ref<Behaviour>& ref : queue) {
+    Behaviour* b = ref.Get();
+    if (!b) continue;
+    b->_startQueued = false;
+    if (b->_started || !b->_enabled || !b->gameObject()._activeInHierarchy) continue;
+    b->_started = true;
+    b->Start();
+  }
+  // Keep the queue's storage for the next frame (no allocation once warm).
+  queue.clear();
+  if (s.startQueue.empty()) s.startQueue.swap(queue);
+  else s.startQueue.insert(s.startQueue.begin(), queue.begin(), queue.end());
+}
+
+void World::RunFixedUpdate() { ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); }); }
+void World::RunUpdate() { ForEachBehaviour([](Behaviour& b) { b.Update(); }); }
+void World::RunLateUpdate() { ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); }); }
+
+void World::BroadcastApplicationPause(bool paused) {
+  WalkGuard guard;
+  auto& list = State().behaviours;
+  for (std::size_t i = 0, n = list.size(); i < n; ++i)
+    if (list[i] && list[i]->gameObject().activeInHierarchy()) list[i]->OnApplicationPause(paused);
+}
+
+void World::BroadcastApplicationQuit() {
+  WalkGuard guard;
+  auto& list = State().behaviours;
+  for (std::size_t i = 0, n = list.size(); i < n; ++i)
+    if (list[i] && list[i]->gameObject().activeInHierarchy()) list[i]->OnApplicationQuit();
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+  RemapTable table;
+  std::vector<GameObject*> created;
+  // Copies one object and its subtree, without lifecycle.
+  auto cloneTree = [&](auto& self, const GameObject& src) -> GameObject* {
+    GameObject* dst = CreateObject(src.name);
+    created.push_back(dst);
+    dst->tag = src.tag;
+    dst->layer = src.layer;
+    dst->_activeSelf = src._activeSelf;
+    Transform& dt = dst->transform();
+    const Transform& st = src.transform();
+    dt._localPosition = st._localPosition;
+    dt._localRotation = st._localRotation;
+    dt._localScale = st._localScale;
+    table[&src] = dst;
+    table[&st] = &dt;
+    for (std::size_t i = 1; i < src._components.size(); ++i) {
+      const Component& c = *src._components[i];
+      const TypeInfo* type = c.GetType();
+      if (!type || !type->create) {
+        Debug::LogError("Instantiate: component of unregistered type on '" + src.name + "' is not copied");
+        continue;
+      }
+      std::unique_ptr<Object> made = type->create();
+      auto copy = std::unique_ptr<Component>(static_cast<Component*>(made.release()));
+      type->CopyFields(*copy, c);
+      if (auto* sb = dynamic_cast<const Behaviour*>(&c)) static_cast<Behaviour*>(copy.get())->_enabled = sb->_enabled;
+      copy->_gameObject = dst;
+      table[&c] = copy.get();
+      dst->_components.push_back(std::move(copy));
+    }
+    for (Transform* child : st._children) {
+      GameObject* childCopy = self(self, child->gameObject());
+      childCopy->_transform->_parent = &dt;
+      dt._children.push_back(childCopy->_transform);
+    }
+    return dst;
+  };
+  GameObject* root = cloneTree(cloneTree, original);
+  root->name = original.name + "(Clone)";
+  for (GameObject* go : created)
+    for (std::size_t i = 1; i < go->_components.size(); ++i)
+      if (const TypeInfo* type = go->_components[i]->GetType()) type->RemapRefs(*go->_components[i], table);
+  Transform& rt = root->transform();
+  if (worldPositionStays && !original._template) {
+    rt._localPosition = original.transform().position();
+    rt._localRotation = original.transform().rotation();
+    rt._localScale = original.transform().lossyScale();
+  }
+  if (parent) {
+    rt._parent = parent;
+    parent->_children.push_back(&rt);
+    for (GameObject* go : created) go->_scene = parent->gameObject()._scene;
+    if (worldPositionStays) {
+      const Vector3 p = rt._localPosition;
+      const Quaternion q = rt._localRotation;
+      rt.SetPosition(p);
+      rt.SetRotation(q);
+    }
+  }
+  Activate(*root);
+  return root;
+}
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+  GameObject* copy = Instantiate(original, parent, false);
+  copy->transform().SetPosition(position);
+  copy->transform().SetRotation(rotation);
+  return copy;
+}
+
+void World::Destroy(Object* target, float delay) {
+  if (!target) return;
+  if (auto* go = dynamic_cast<GameObject*>(target); go && go->_template) {
+    Debug::LogError("Destroying assets is not permitted: '" + go->name + "' is a prefab template");
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(target); go && delay <= 0) go->_destroying = true;
+  State().destroys.push_back({target, target->id(), Time::timeAsDouble() + std::max(0.0f, delay)});
+}
+
+void World::DestroyImmediate(Object* target) {
+  if (target) DestroyNow(*target);
+  Compact();
+}
+
+void World::ProcessDestroys() {
+  WorldState& s = State();
+  // A destroy may ask for more (OnDestroy calling Destroy): carry those out in the same frame.
+  for (int round = 0; round < 16 && !s.destroys.empty(); ++round) {
+    std::vector<PendingDestroy> due;
+    auto split = std::stable_partition(s.destroys.begin(), s.destroys.end(), [](const PendingDestroy& d) { return !Time::Reached(d.at); });
+    if (split == s.destroys.end()) break;
+    due.assign(split, s.destroys.end());
+    s.destroys.erase(split, s.destroys.end());
+    for (const PendingDestroy& d : due)
+      if (Object::IsAlive(d.id)) DestroyNow(*d.target);
+  }
+  Compact();
+}
+
+void World::DestroyNow(Object& target) {
+  WorldState& s = State();
+  if (auto* go = dynamic_cast<GameObject*>(&target)) {
+    std::vector<GameObject*> tree;
+    Collect(*go, tree);
+    for (GameObject* node : tree) {
+      node->_destroying = true;
+      if (!node->_activeInHierarchy) continue;
+      for (std::size_t i = 0; i < node->_components.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(node->_components[i].get()); b && b->_awoken && b->_enabled) b->OnDisable();
+    }
+    for (GameObject* node : tree) {
+      for (std::size_t i = 0; i < node->_components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(node->_components[i].get());
+        if (!b) continue;
+        if (b->_awoken) b->OnDestroy();
+        RoutineScheduler::StopAll(*b);
+      }
+    }
+    if (Transform* parent = go->transform()._parent) std::erase(parent->_children, &go->transform());
+    go->transform()._parent = nullptr;
+    // Children before parents, so no object outlives its parent.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+      GameObject* node = *it;
+      for (const auto& c : node->_components) {
+        if (node->_live) c->OnDetached();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && node->_live) {
+          s.behaviours[b->_listIndex] = nullptr;
+          s.holes = true;
+        }
+      }
+      auto& list = node->_template ? s.templates : s.owned;
+      if (!node->_template) s.objects[node->_index] = nullptr;
+      s.holes = true;
+      list[node->_index].reset();
+    }
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(&target);
+  if (!c) {
+    Debug::LogError("Destroy: '" + target.name + "' is not a game object or a component");
+    return;
+  }
+  GameObject& owner = c->gameObject();
+  if (c == &owner.transform()) {
+    Debug::LogError("Can't destroy Transform component of '" + owner.name + "'. If you want to destroy the game object, destroy the object instead");
+    return;
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (b->_awoken && b->_enabled && owner._activeInHierarchy) b->OnDisable();
+    if (b->_awoken) b->OnDestroy();
+    RoutineScheduler::StopAll(*b);
+    if (owner._live) {
+      s.behaviours[b->_listIndex] = nullptr;
+      s.holes = true;
+    }
+  }
+  if (owner._live) c->OnDetached();
+  std::erase_if(owner._components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object.transform().root().gameObject();
+  if (root != &object) Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+  std::vector<GameObject*> tree;
+  Collect(*root, tree);
+  for (GameObject* go : tree) go->_scene = 0;
+}
+
+const std::vector<GameObject*>& World::Objects() { return State().objects; }
+
+int World::CreateScene(std::string name) {
+  WorldState& s = State();
+  s.scenes.push_back(std::move(name));
+  return static_cast<int>(s.scenes.size() - 1);
+}
+
+void World::SetActiveScene(int scene) { State().activeScene = scene; }
+int World::activeScene() { return State().activeScene; }
+
+const std::string& World::SceneName(int scene) {
+  const auto& scenes = State().scenes;
+  static const std::string none;
+  return scene >= 0 && static_cast<std::size_t>(scene) < scenes.size() ? scenes[static_cast<std::size_t>(scene)] : none;
+}
+
+void World::DestroySceneObjects() {
+  WorldState& s = State();
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* go : s.objects)
+    if (go && !go->transform().parent() && go->_scene != 0) roots.emplace_back(go);
+  for (const Ref<GameObject>& r : roots)
+    if (GameObject* go = r.Get()) DestroyNow(*go);
+  // Pending destroys of objects that are gone are dropped with them.
+  std::erase_if(s.destroys, [](const PendingDestroy& d) { return !Object::IsAlive(d.id); });
+  Compact();
+}
+
+void World::Clear() {
+  WorldState& s = State();
+  RoutineScheduler::Clear();
+  // Plain deletion: a run's end calls no more game code.
+  for (GameObject* go : s.objects)
+    if (go) {
+      for (const auto& c : go->_components)
+        if (go->_live) c->OnDetached();
+    }
+  s.destroys.clear();
+  s.startQueue.clear();
+  s.behaviours.clear();
+  s.objects.clear();
+  s.owned.clear();
+  s.templates.clear();
+  s.scenes.assign(1, "DontDestroyOnLoad");
+  s.activeScene = 0;
+  s.holes = false;
+}
+
+}  // namespace engine

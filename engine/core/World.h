@@ -1,0 +1,126 @@
+#pragma once
+// Owner of every live GameObject and the keeper of the lifecycle order.
+//
+// Iteration rules (callbacks may create and destroy while the world walks its lists):
+// - behaviours are walked by index in creation order; ones added during a walk are not visited
+//   by it (they have not started yet anyway);
+// - destruction is deferred to the end of the frame (Destroy), so no list shrinks during a walk;
+// - Start runs from a queue that is swapped out first: behaviours enabled during step 2 start at
+//   the next frame's step 2.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class World {
+ public:
+  /// A bare object with a Transform and no lifecycle yet (loaders build trees with it, then call
+  /// Activate). Templates belong to the asset database and never enter the world's lists.
+  static GameObject* CreateObject(std::string name, bool asTemplate = false);
+  /// Takes a freshly built live tree into the world: OnAttached for its components, then Awake
+  /// and OnEnable where it is active in the hierarchy.
+  static void Activate(GameObject& root);
+
+  /// Deep copy of `original` with every component; references inside the copied tree point to
+  /// the copies. The copy is named "<name>(Clone)". With `worldPositionStays` the copy keeps the
+  /// original's world pose under `parent`, otherwise its local values.
+  static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+  static GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent = nullptr);
+
+  /// Destroys an object (with its subtree) or a component at the end of the frame, or at the
+  /// end of the first frame `delay` seconds later. Null is ignored.
+  static void Destroy(Object* target, float delay = 0);
+  /// Destroys at once (loaders and run shutdown; not for use inside the frame's walks).
+  static void DestroyImmediate(Object* target);
+  /// Keeps a root object (and its subtree) alive across scene loads.
+  static void DontDestroyOnLoad(GameObject& object);
+
+  /// Live, non-template objects in creation order (entries may be null between frames' ends).
+  static const std::vector<GameObject*>& Objects();
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (GameObject* go : Objects()) {
+      if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+      for (const auto& c : go->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false) {
+    for (GameObject* go : Objects()) {
+      if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+      for (const auto& c : go->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+
+  // Frame steps (called by the Runtime in its fixed order).
+  static void RunStarts();
+  static void RunFixedUpdate();
+  static void RunUpdate();
+  static void RunLateUpdate();
+  /// Step 9: carries out due destroys.
+  static void ProcessDestroys();
+  static void BroadcastApplicationPause(bool paused);
+  static void BroadcastApplicationQuit();
+
+  // Scenes: every object belongs to one; a scene load destroys the objects of the old one.
+  static int CreateScene(std::string name);
+  static void SetActiveScene(int scene);
+  static int activeScene();
+  static const std::string& SceneName(int scene);
+  /// Destroys at once every root that is not kept alive (scene load).
+  static void DestroySceneObjects();
+
+  /// Destroys everything (end of a run).
+  static void Clear();
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Behaviour;
+  static void AddBehaviour(Behaviour& b);
+  static void AttachComponent(GameObject& go, Component& c);
+  static void OnHierarchyActiveChanged(GameObject& root);
+  static void OnBehaviourEnabledChanged(Behaviour& b);
+  static void AwakeAndEnable(GameObject& go);
+  static void QueueStart(Behaviour& b);
+  static void DestroyNow(Object& target);
+  static void Compact();
+};
+
+/// Shorthands for the World's operations.
+inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false) {
+  return World::Instantiate(original, parent, worldPositionStays);
+}
+inline GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent = nullptr) {
+  return World::Instantiate(original, position, rotation, parent);
+}
+/// Copies the object that owns `component` and returns the same component of the copy.
+template <class T>
+T* Instantiate(const T& component, Transform* parent = nullptr, bool worldPositionStays = false) {
+  static_assert(std::is_base_of_v<Component, T>);
+  const GameObject& source = component.gameObject();
+  std::vector<T*> originals = source.template GetComponents<T>();
+  std::size_t index = 0;
+  while (index < originals.size() && originals[index] != &component) ++index;
+  GameObject* copy = World::Instantiate(source, parent, worldPositionStays);
+  if (!copy) return nullptr;
+  std::vector<T*> copies = copy->template GetComponents<T>();
+  return index < copies.size() ? copies[index] : nullptr;
+}
+inline void Destroy(Object* target, float delay = 0) { World::Destroy(target, delay); }
+inline void DontDestroyOnLoad(GameObject& object) { World::DontDestroyOnLoad(object); }
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The table of every registered type and enumeration. Filled at start-up by static registrars
+// (see Reflect.h); never reset.
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class TypeRegistry {
+ public:
+  /// Adds a description; a second one for the same type or name replaces nothing and is fatal.
+  static TypeInfo& Add(std::unique_ptr<TypeInfo> type);
+  static const TypeInfo* Find(std::type_index type);
+  static const TypeInfo* Find(std::string_view name);
+  static void AddEnum(std::type_index type, EnumInfo info);
+  static const EnumInfo* FindEnum(std::type_index type);
+  /// Every registered type, in registration order.
+  static std::vector<const TypeInfo*> All();
+};
+
+}  // namespace engine

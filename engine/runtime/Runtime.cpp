@@ -1,0 +1,149 @@
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+struct TimeControl {
+  static void Reset(double fixedStep) {
+    Time::_time = Time::_unscaledTime = Time::_deltaTime = Time::_unscaledDeltaTime = 0;
+    Time::_fixedTime = 0;
+    Time::_fixedDeltaTime = fixedStep;
+    Time::_timeScale = 1;
+    Time::_frameCount = 0;
+    Time::_inFixedStep = false;
+  }
+  static void Advance(double unscaledDelta) {
+    ++Time::_frameCount;
+    Time::_unscaledDeltaTime = unscaledDelta;
+    Time::_deltaTime = unscaledDelta * Time::_timeScale;
+    Time::_unscaledTime += unscaledDelta;
+    Time::_time += Time::_deltaTime;
+  }
+  // Runs the physics steps the scaled time owes.
+  template <class Fn>
+  static void FixedSteps(Fn&& step) {
+    constexpr int kMaxSteps = 5;
+    const double frameTime = Time::_time;
+    int steps = 0;
+    while (Time::_fixedTime + Time::_fixedDeltaTime <= frameTime + 1e-9 && steps < kMaxSteps) {
+      Time::_fixedTime += Time::_fixedDeltaTime;
+      Time::_time = Time::_fixedTime;
+      Time::_inFixedStep = true;
+      step();
+      Time::_inFixedStep = false;
+      ++steps;
+    }
+    Time::_time = frameTime;
+    // More owed than 5 steps: the rest is dropped, as a slow frame would drop it.
+    if (Time::_fixedTime + Time::_fixedDeltaTime <= frameTime) Time::_fixedTime = frameTime;
+  }
+};
+
+namespace {
+
+struct Hook {
+  int order;
+  std::size_t sequence;
+  std::function<void()> fn;
+};
+
+struct RuntimeState {
+  std::vector<Hook> hooks[static_cast<int>(FramePhase::RunEnd) + 1];
+  std::size_t sequence = 0;
+  int frameRate = 60;
+  bool paused = false;
+  bool quit = false;
+};
+
+RuntimeState& State() {
+  static RuntimeState state;
+  return state;
+}
+
+void Run(FramePhase phase) {
+  for (const Hook& h : State().hooks[static_cast<int>(phase)]) h.fn();
+}
+
+}  // namespace
+
+bool Runtime::AddHook(FramePhase phase, int order, std::function<void()> hook) {
+  RuntimeState& s = State();
+  auto& list = s.hooks[static_cast<int>(phase)];
+  list.push_back({order, s.sequence++, std::move(hook)});
+  std::stable_sort(list.begin(), list.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
+  return true;
+}
+
+void Runtime::BeginRun(const RunOptions& options) {
+  Statics::ResetAll();
+  RuntimeState& s = State();
+  const ProjectSettings& project = ProjectSettings::Current();
+  s.frameRate = options.frameRate > 0 ? options.frameRate : std::max(1, project.frameRate);
+  s.paused = false;
+  s.quit = false;
+  TimeControl::Reset(project.fixedTimeStep);
+  Random::InitState(options.seed);
+  Run(FramePhase::RunStart);
+}
+
+void Runtime::AdvanceClock() { TimeControl::Advance(1.0 / State().frameRate); }
+
+void Runtime::Frame() {
+  Run(FramePhase::SceneLoad);
+  World::RunStarts();
+  TimeControl::FixedSteps([] {
+    World::RunFixedUpdate();
+    Run(FramePhase::FixedTweens);
+    Run(FramePhase::Triggers);
+  });
+  World::RunUpdate();
+  Run(FramePhase::Navigation);
+  RoutineScheduler::ResumeReady();
+  Run(FramePhase::Tweens);
+  World::RunLateUpdate();
+  Run(FramePhase::LateTweens);
+  World::ProcessDestroys();
+  Run(FramePhase::EndOfFrame);
+}
+
+void Runtime::Step() {
+  AdvanceClock();
+  Frame();
+}
+
+void Runtime::StepSeconds(double seconds) {
+  const double end = Time::unscaledTimeAsDouble() + seconds - 1e-9;
+  do {
+    Step();
+  } while (Time::unscaledTimeAsDouble() < end);
+}
+
+void Runtime::EndRun() {
+  World::BroadcastApplicationQuit();
+  Run(FramePhase::RunEnd);
+  World::Clear();
+}
+
+void Runtime::SetPaused(bool paused) {
+  RuntimeState& s = State();
+  if (s.paused == paused) return;
+  s.paused = paused;
+  World::BroadcastApplicationPause(paused);
+}
+
+bool Runtime::paused() { return State().paused; }
+int Runtime::frameRate() { return State().frameRate; }
+void Runtime::SetFrameRate(int fps) { State().frameRate = std::max(1, fps); }
+bool Runtime::quitRequested() { return State().quit; }
+void Runtime::RequestQuit() { State().quit = true; }
+
+}  // namespace engine
