@@ -60,6 +60,11 @@ class TypeInfo {
   std::function<std::unique_ptr<Object>()> create;
   /// Object* → pointer to this type's subobject (null when the object is not of this type).
   std::function<void*(Object*)> cast;
+  /// Optional fallback for names not in `fields` (e.g. an animator's parameters): returns null
+  /// JSON when the name is unknown.
+  std::function<Json(const void* self, std::string_view name)> dynamicGet;
+  /// Fallback setter; false when the name is unknown. Throws LoadError for a wrong value type.
+  std::function<bool(void* self, std::string_view name, const Json& value)> dynamicSet;
   bool isObject = false;     ///< derives from Object
   bool isComponent = false;  ///< derives from Component
 
