@@ -1,0 +1,94 @@
+// Frame cost of the engine core: behaviours, routines, instantiation, and heap use of a warm frame.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/reflect/Reflect.h"
+#include "support/CountingAllocator.h"
+
+using namespace engine;
+
+namespace {
+
+class Idle : public Behaviour {
+ public:
+  void Update() override {}
+};
+
+class Data : public Behaviour {
+ public:
+  float speed = 1;
+  Ref<Transform> target;
+  static void Reflect(TypeBuilder<Data>& t) { t.Base<Behaviour>().Field("speed", &Data::speed).Field("target", &Data::target); }
+};
+
+const bool kRegistered = RegisterType<Idle>("BenchIdle") && RegisterType<Data>("BenchData");
+
+Routine WaitEachFrame() {
+  for (;;) co_await NextFrame{};
+}
+
+// Frames of a warm scene; reports heap allocations per frame.
+void RunFrames(benchmark::State& state, int perFrameItems) {
+  for (int i = 0; i < 10; ++i) Runtime::Step();  // warm up: starts, list growth
+  const long long before = camp::bench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    Runtime::Step();
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+  state.counters["ns/item"] = benchmark::Counter(static_cast<double>(frames) * perFrameItems,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FrameWithIdleBehaviours(benchmark::State& state) {
+  Runtime::BeginRun();
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) GameObject::Create("B")->AddComponent<Idle>();
+  RunFrames(state, count);
+  Runtime::EndRun();
+}
+BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+  Runtime::BeginRun();
+  const int count = static_cast<int>(state.range(0));
+  auto* host = GameObject::Create("Host")->AddComponent<Idle>();
+  for (int i = 0; i < count; ++i) host->StartCoroutine(WaitEachFrame());
+  RunFrames(state, count);
+  Runtime::EndRun();
+}
+BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A 20-object tree (root and 19 children) with 3 components each (transform, two behaviours).
+void BM_InstantiatePrefab(benchmark::State& state) {
+  Runtime::BeginRun();
+  GameObject* root = World::CreateObject("Prefab", true);
+  root->AddComponent<Data>();
+  root->AddComponent<Idle>();
+  for (int i = 0; i < 19; ++i) {
+    std::string name = "Child";
+    name += std::to_string(i);
+    GameObject* child = World::CreateObject(name, true);
+    child->transform().SetParent(&root->transform(), false);
+    child->AddComponent<Data>()->target = &root->transform();
+    child->AddComponent<Idle>();
+  }
+  std::vector<GameObject*> made;
+  for (auto _ : state) {
+    made.push_back(Instantiate(*root));
+    if (made.size() == 256) {
+      state.PauseTiming();
+      for (GameObject* go : made) World::DestroyImmediate(go);
+      made.clear();
+      state.ResumeTiming();
+    }
+  }
+  Runtime::EndRun();
+}
+BENCHMARK(BM_InstantiatePrefab)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
