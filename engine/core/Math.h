@@ -2,6 +2,8 @@
 // Vector, quaternion and colour types of the engine, with the axis conventions of the world:
 // y is up, +z is forward, a positive yaw turns +z towards +x; Euler angles (degrees) apply z,
 // then x, then y.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,6 +18,12 @@ using Quaternion = glm::quat;
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
+};
+
+/// RGBA colour with 8-bit channels.
+struct Color32 {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  friend bool operator==(const Color32&, const Color32&) = default;
 };
 
 namespace math {

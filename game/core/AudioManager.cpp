@@ -1,0 +1,7 @@
+#include "game/core/AudioManager.h"
+
+namespace game {
+namespace {
+const bool kRegistered = engine::RegisterType<AudioManager>("AudioManager");
+}
+}  // namespace game
