@@ -1,0 +1,183 @@
+#include "engine/app/PlayerPrefs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <variant>
+
+#include "engine/app/Application.h"
+#include "engine/app/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Trace.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+  std::map<std::string, Value, std::less<>> values;  // sorted: the file is the same for the same store
+  bool dirty = false;
+  bool failing = false;  // the last write failed (logged once until one succeeds)
+};
+
+PrefsState& State() {
+  static PrefsState state;
+  static const bool registered = Statics::Register([] { State() = PrefsState{}; });
+  (void)registered;
+  return state;
+}
+
+Json ToJson(const Value& v) {
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  if (const float* f = std::get_if<float>(&v)) return FloatToJson(*f);
+  return std::get<std::string>(v);
+}
+
+// Null when the JSON value is not a kind the store holds.
+std::optional<Value> FromJson(const Json& v) {
+  if (v.is_number_integer()) {
+    const long long i = v.get<long long>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return Value(static_cast<int>(i));
+  }
+  if (v.is_number_float()) return Value(static_cast<float>(v.get<double>()));
+  if (v.is_string()) return Value(v.get<std::string>());
+  return std::nullopt;
+}
+
+void Put(std::string_view key, Value value) {
+  PrefsState& s = State();
+  Trace::Write("pref", {{"key", key}, {"value", ToJson(value)}});
+  auto it = s.values.find(key);
+  if (it == s.values.end()) {
+    s.values.emplace(std::string(key), std::move(value));
+    s.dirty = true;
+  } else if (it->second != value) {
+    it->second = std::move(value);
+    s.dirty = true;
+  }
+}
+
+// Moves a broken store file aside without replacing an earlier one.
+std::string KeepCorrupt(const fs::path& file) {
+  std::error_code ec;
+  fs::path aside = fs::path(file).concat(".corrupt");
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = fs::path(file).concat(".corrupt." + std::to_string(n));
+  fs::rename(file, aside, ec);
+  return ec ? std::string() : aside.filename().string();
+}
+
+// Reads the data dir's store file, if there is one; a run without a data dir of its own starts empty.
+void Load() {
+  if (!Application::hasPersistentDataPath()) return;
+  const fs::path file = fs::path(Application::persistentDataPath()) / PlayerPrefs::kFileName;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  std::string problem;
+  std::map<std::string, Value, std::less<>> loaded;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || !fs::is_regular_file(file, ec)) {
+    problem = "cannot be read";
+  } else {
+    try {
+      const Json doc = Json::parse(text.str());
+      if (!doc.is_object()) problem = "is not a JSON object";
+      for (auto it = doc.begin(); problem.empty() && it != doc.end(); ++it) {
+        if (auto v = FromJson(it.value())) loaded.emplace(it.key(), std::move(*v));
+        else problem = "holds a value that is not an integer, a float or a string at key '" + it.key() + "'";
+      }
+    } catch (const Json::exception& e) {
+      problem = std::string("is not valid JSON (") + e.what() + ")";
+    }
+  }
+  if (problem.empty()) {
+    State().values = std::move(loaded);
+    return;
+  }
+  const std::string aside = KeepCorrupt(file);
+  Debug::LogError(std::string("PlayerPrefs: ") + PlayerPrefs::kFileName + " " + problem + "; " +
+                  (aside.empty() ? "it could not be moved aside" : "kept as " + aside) + ", the store starts empty");
+}
+
+const bool kHooked = Runtime::AddHook(FramePhase::RunStart, 0, [] { Load(); }) &&
+                     Runtime::AddHook(FramePhase::EndOfFrame, 0, [] { PlayerPrefs::Save(); }) &&
+                     Runtime::AddHook(FramePhase::RunEnd, 0, [] { PlayerPrefs::Save(); });
+
+}  // namespace
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  auto it = State().values.find(key);
+  const int* v = it == State().values.end() ? nullptr : std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  auto it = State().values.find(key);
+  const float* v = it == State().values.end() ? nullptr : std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  auto it = State().values.find(key);
+  const std::string* v = it == State().values.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return State().values.contains(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  PrefsState& s = State();
+  Trace::Write("pref", {{"key", key}, {"op", "delete"}});
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return;
+  s.values.erase(it);
+  s.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+  PrefsState& s = State();
+  Trace::Write("pref", {{"op", "deleteAll"}});
+  if (s.values.empty()) return;
+  s.values.clear();
+  s.dirty = true;
+}
+
+void PlayerPrefs::Save() {
+  PrefsState& s = State();
+  if (!s.dirty) return;
+  const std::string& dir = Application::persistentDataPath();
+  if (dir.empty()) return;
+  Json doc = Json::object();
+  for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
+  std::string error;
+  if (FileSystem::WriteAtomically(fs::path(dir) / kFileName, doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error)) {
+    s.dirty = false;
+    s.failing = false;
+    return;
+  }
+  if (!s.failing) Debug::LogError(std::string("PlayerPrefs: ") + kFileName + " could not be written: " + error);
+  s.failing = true;  // still changed: the next frame's end tries again
+}
+
+void PlayerPrefs::SetJson(std::string_view key, const Json& value) {
+  auto v = FromJson(value);
+  if (!v) throw LoadError("preference '" + std::string(key) + "' must be an integer, a float or a string, got " + value.dump());
+  PrefsState& s = State();
+  s.values[std::string(key)] = std::move(*v);
+  s.dirty = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/app/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/AppTestSupport.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/runtime/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+class ApplicationTest : public camp::test::DataDirTest {};
+
+TEST_F(ApplicationTest, ADataDirThatCannotBeMadeIsRefusedAndTheOldOneStays) {
+  const std::string before = Application::persistentDataPath();
+  camp::test::WriteText(Data("plain"), "x");
+  std::string error;
+  EXPECT_FALSE(Application::SetPersistentDataPath((Data("plain") / "sub").string(), &error));
+  EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+  EXPECT_FALSE(Application::SetPersistentDataPath("", &error));
+  EXPECT_EQ(Application::persistentDataPath(), before);
+
+  ASSERT_TRUE(Application::SetPersistentDataPath((Data("new") / "deep").string(), &error)) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(Data("new/deep")));
+}
+
+TEST_F(ApplicationTest, PlatformSettingsAreReadFromTheBlockAndResetEachRun) {
+  struct Case {
+    const char* block;
+    RuntimePlatform platform;
+    NetworkReachability net;
+  };
+  const Case cases[] = {
+      {R"({"os": "android", "internet": false})", RuntimePlatform::Android, NetworkReachability::NotReachable},
+      {R"({"os": "ios", "internet": "carrier", "ads": {}})", RuntimePlatform::IOS, NetworkReachability::ReachableViaCarrierDataNetwork},
+      {R"({})", RuntimePlatform::Other, NetworkReachability::ReachableViaLocalAreaNetwork},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    Runtime::EndRun();
+    Runtime::BeginRun();
+    LoadContext ctx("run.json");
+    Application::Configure(Json::parse(c.block), ctx);
+    EXPECT_EQ(Application::platform(), c.platform);
+    EXPECT_EQ(Application::internetReachability(), c.net);
+  }
+  LoadContext ctx("run.json");
+  auto scope = ctx.Enter("platform");
+  EXPECT_THROW(
+      {
+        try {
+          Application::Configure(Json::parse(R"({"os": "windows"})"), ctx);
+        } catch (const LoadError& e) {
+          EXPECT_STREQ(e.what(), "run.json: platform.os: expected \"android\", \"ios\" or \"other\", got \"windows\"");
+          throw;
+        }
+      },
+      LoadError);
+  EXPECT_THROW(Application::Configure(Json::parse(R"({"internet": 1})"), ctx), LoadError);
+}
+
+TEST_F(ApplicationTest, LinksAreTracedAndQuitStopsTheRunner) {
+  Application::OpenURL("https://example.org/privacy");
+  EXPECT_EQ(TraceOf("url"), (std::vector<Json>{{{"op", "open"}, {"url", "https://example.org/privacy"}}}));
+  EXPECT_FALSE(Runtime::quitRequested());
+  Application::Quit();
+  EXPECT_TRUE(Runtime::quitRequested());
+}
+
+TEST(ApplicationDefaults, DataDirComesFromTheEnvironmentInOrder) {
+  const char* saved[] = {std::getenv("CAMP_DATA_DIR"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+  const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+  ::setenv("CAMP_DATA_DIR", "/d/camp", 1);
+  ::setenv("XDG_DATA_HOME", "/xdg", 1);
+  ::setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(Application::DefaultDataPath(), "/d/camp");
+  ::unsetenv("CAMP_DATA_DIR");
+  EXPECT_EQ(Application::DefaultDataPath(), "/xdg/camp");
+  ::setenv("XDG_DATA_HOME", "", 1);
+  EXPECT_EQ(Application::DefaultDataPath(), "/home/p/.local/share/camp");
+  const char* names[] = {"CAMP_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) ::setenv(names[i], keep[i].c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
+}
+
+}  // namespace
