@@ -5,6 +5,7 @@
 //     namespace { const bool kRegistered = engine::RegisterType<Self>("Self"); }
 // The registered name is the system's own type name (no namespace); scene files use it.
 #include <concepts>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -133,6 +134,14 @@ class TypeBuilder {
     return AddMethod<A...>(std::move(name), [fn](C& self, auto&&... args) { (self.*fn)(std::forward<decltype(args)>(args)...); });
   }
 
+  /// A check the scene loader runs after reading an instance's fields, e.g.
+  ///     t.Validate([](const BoxCollider& c, LoadContext& ctx) { if (...) ctx.Fail("..."); });
+  template <class Fn>
+  TypeBuilder& Validate(Fn check) {
+    _info.validate = [check](const void* self, LoadContext& ctx) { check(*static_cast<const C*>(self), ctx); };
+    return *this;
+  }
+
   /// A component type added together with this one when missing.
   template <class T>
   TypeBuilder& Requires() {
@@ -166,7 +175,17 @@ class TypeBuilder {
       m.invoke = [call](void* self, const CallArg&) { call(*static_cast<C*>(self)); };
     } else {
       using First = std::tuple_element_t<0, std::tuple<A...>>;
-      m.argType = &typeid(detail::ArgValue<First>);
+      using V = detail::ArgValue<First>;
+      m.argType = &typeid(V);
+      if constexpr (std::is_pointer_v<V>) {
+        m.objectPointerArg = std::is_polymorphic_v<std::remove_cv_t<std::remove_pointer_t<V>>>;
+      } else {
+        m.readArg = [](const Json& v, LoadContext& ctx) -> std::shared_ptr<const void> {
+          auto value = std::make_shared<V>();
+          Codec<V>::Read(v, *value, ctx);
+          return value;
+        };
+      }
       m.invoke = [call, name](void* self, const CallArg& arg) {
         call(*static_cast<C*>(self), detail::ConvertArg<First>(arg, name));
       };

@@ -46,6 +46,12 @@ struct MethodInfo {
   const std::type_info* argType = nullptr;
   /// Calls the operation; with arity 1 the argument is converted (throws LoadError when it can't).
   std::function<void(void* self, const CallArg& arg)> invoke;
+  /// Arity 1: reads a JSON argument once, at load, into a value of argType (throws LoadError
+  /// naming ctx's file and path). Null for arguments that files cannot give (object pointers).
+  std::function<std::shared_ptr<const void>(const Json& value, LoadContext& ctx)> readArg;
+  /// Arity 1: the argument is a pointer to an object type (a payload of a related object type
+  /// is cast to it, null when unrelated).
+  bool objectPointerArg = false;
 };
 
 class TypeInfo {
@@ -65,6 +71,9 @@ class TypeInfo {
   std::function<Json(const void* self, std::string_view name)> dynamicGet;
   /// Fallback setter; false when the name is unknown. Throws LoadError for a wrong value type.
   std::function<bool(void* self, std::string_view name, const Json& value)> dynamicSet;
+  /// Optional check of a loaded instance (degenerate values), called by the scene loader after
+  /// the instance's fields are read and before references are resolved; refuses with ctx.Fail.
+  std::function<void(const void* self, LoadContext& ctx)> validate;
   bool isObject = false;     ///< derives from Object
   bool isComponent = false;  ///< derives from Component
 

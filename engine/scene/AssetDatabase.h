@@ -1,8 +1,10 @@
 #pragma once
 // The files under assets/: project settings, prefab templates, shared data assets and resources.
 // Paths are relative to the assets folder and have no extension ("prefabs/Tree", "data/OnLoad",
-// "scenes/walk"). Prefab templates and data assets are loaded once per run and shared; they
-// survive scene loads.
+// "scenes/walk"); the kind of asset adds it (.prefab.json, .asset.json, .scene.json, and .png,
+// .jpg or .sprite.json for sprites). Prefab templates and data assets are loaded once per run and
+// shared; they survive scene loads and go away at the end of the run.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,23 +15,46 @@ namespace engine {
 
 class GameObject;
 class Object;
+class ScriptableObject;
+class Sprite;
+
+enum class AssetKind { Prefab, Asset, Scene, Sprite };
 
 class AssetDatabase {
  public:
-  /// The assets folder (default: compiled-in source folder, or $CAMP_ASSETS_DIR).
+  /// The assets folder (default: $CAMP_ASSETS_DIR, else the source tree's assets/). Kept across
+  /// runs; changing it drops everything cached.
   static void SetRoot(std::string root);
   static const std::string& root();
-  /// Reads assets/project.json into ProjectSettings::Current(); throws LoadError when refused.
+  /// Reads assets/project.json into ProjectSettings::Current() (missing keys keep their defaults);
+  /// throws LoadError when the file is missing or refused. Call before Runtime::BeginRun.
   static void LoadProjectSettings();
-  /// Adds or replaces a file's content for this run only ("prefabs/Coin" → OBJECT JSON).
-  static void AddInline(std::string path, Json content);
+  /// Adds or replaces a file's content for this run only ("prefabs/Coin" → OBJECT JSON); call
+  /// after Runtime::BeginRun. `displayName` names it in messages (default "PATH (inline)").
+  static void AddInline(std::string path, Json content, std::string displayName = {});
 
-  /// Prefab template ("prefabs/Tree"); throws LoadError naming the file and JSON path.
+  /// Prefab template ("prefabs/Tree"), never awake; copy it with Instantiate. Throws LoadError
+  /// naming the file and JSON path. Owned by the run; valid until it ends.
   static GameObject* LoadPrefab(std::string_view path);
-  /// Shared data asset ("data/OnLoad"); throws LoadError naming the file and JSON path.
+  /// Shared data asset ("data/OnLoad"), or a sprite when only an image of that path exists.
+  /// Throws LoadError naming the file and JSON path. Owned by the run; valid until it ends.
   static Object* LoadAsset(std::string_view path);
+  /// Shared sprite named after the file stem; null when no image or .sprite.json has that path.
+  static Sprite* LoadSprite(std::string_view path);
   /// Raw JSON of a scene ("scenes/walk"); throws LoadError when missing or invalid.
   static Json ReadScene(std::string_view path);
+
+  /// Parsed OBJECT of a prefab file (cached for the run); throws LoadError.
+  static const Json& PrefabJson(std::string_view path);
+  /// True when a file (or inline content) of that kind exists at `path`.
+  static bool Exists(std::string_view path, AssetKind kind);
+  /// How messages name the file of `path` ("prefabs/Tree.prefab.json").
+  static std::string DisplayName(std::string_view path, AssetKind kind);
+  /// Paths of every asset of `kind` under `folder` (subfolders included), sorted by path.
+  static std::vector<std::string> List(std::string_view folder, AssetKind kind);
+
+  /// Takes ownership of a data asset until the end of the run and calls its OnEnable.
+  static ScriptableObject* Adopt(std::unique_ptr<ScriptableObject> asset);
 };
 
 }  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/scene/ScriptableObject.h"
+
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+ScriptableObject* ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asset) { return AssetDatabase::Adopt(std::move(asset)); }
+
+void ScriptableObject::Reflect(TypeBuilder<ScriptableObject>& t) { t.Base<Object>(); }
+
+void Sprite::Reflect(TypeBuilder<Sprite>& t) { t.Base<ScriptableObject>().Field("path", &Sprite::path); }
+
+namespace {
+const bool kRegistered = RegisterType<ScriptableObject>("ScriptableObject") && RegisterType<Sprite>("Sprite");
+}  // namespace
+
+}  // namespace engine
