@@ -101,10 +101,11 @@ std::string Stem(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// Inline content carries no extension: a "type" makes it a data asset, "objects" a scene.
-AssetKind InlineKind(const Json& content) {
+// Inline content carries no extension: a "type" makes it a data asset; "objects" or a path under
+// scenes/ a scene; anything else is an OBJECT.
+AssetKind InlineKind(std::string_view path, const Json& content) {
   if (content.is_object() && content.contains("type")) return AssetKind::Asset;
-  if (content.is_object() && content.contains("objects")) return AssetKind::Scene;
+  if (path.starts_with("scenes/") || (content.is_object() && content.contains("objects"))) return AssetKind::Scene;
   return AssetKind::Prefab;
 }
 
@@ -199,7 +200,7 @@ std::string AssetDatabase::DisplayName(std::string_view path, AssetKind kind) {
 
 bool AssetDatabase::Exists(std::string_view path, AssetKind kind) {
   const std::string key = Normalise(path, kind);
-  if (const Inline* in = FindInline(key)) return InlineKind(in->content) == kind;
+  if (const Inline* in = FindInline(key)) return InlineKind(key, in->content) == kind;
   return !FindFile(key, kind).empty();
 }
 
