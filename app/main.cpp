@@ -1,9 +1,71 @@
-#include "engine/core/World.h"
-#include "engine/runtime/Runtime.h"
+// The `camp` command:
+//   camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless] [--autopilot] [--seconds S]
+//   camp run SCENARIO.json [--trace FILE] [--data-dir DIR] [--seed N]
+//   camp --help | --version
+// Exit status: 0 success, 1 a run that failed, 2 a bad command line.
+#include <CLI/CLI.hpp>
 
-int main() {
-  engine::Runtime::BeginRun();
-  engine::Runtime::StepSeconds(1.0);
-  engine::Runtime::EndRun();
-  return 0;
+#include <cstdio>
+#include <iostream>
+
+#include "app/PlayRunner.h"
+#include "app/ScenarioRunner.h"
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+
+int Usage(const CLI::App& cli, const std::string& error) {
+  std::cerr << "camp: " << error << "\n\n" << cli.help();
+  return kBadCommandLine;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli("Camp: the game and its scenario runner.", "camp");
+  cli.set_version_flag("--version", std::string("camp ") + CAMP_VERSION);
+  cli.require_subcommand(0, 1);
+  cli.footer(
+      "\nUsage:\n"
+      "  camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless] [--autopilot] [--seconds S]\n"
+      "  camp run SCENARIO.json [--trace FILE] [--data-dir DIR] [--seed N]\n"
+      "  camp --help | --version\n"
+      "Exit status: 0 success, 1 a run that failed, 2 a bad command line.");
+
+  app::PlayCommand play;
+  CLI::App* playCmd = cli.add_subcommand("play", "Play a scene (headless for now) and print what happened.");
+  playCmd->add_option("--scene", play.scene, "Scene name or asset path (default: the project's first scene)");
+  playCmd->add_option("--data-dir", play.dataDir, "Persistent data path (default: $CAMP_DATA_DIR, $XDG_DATA_HOME/camp, ~/.local/share/camp)");
+  playCmd->add_option("--seed", play.seed, "Seed of the random source (default 1)");
+  playCmd->add_flag("--headless", play.headless, "Play without a window");
+  playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot play (not available yet)");
+  playCmd->add_option("--seconds", play.seconds, "Seconds to play (default 10)")->check(CLI::NonNegativeNumber);
+
+  app::RunCommand run;
+  std::uint32_t seed = 1;
+  CLI::App* runCmd = cli.add_subcommand("run", "Run a scenario file and write its trace (JSON lines).");
+  runCmd->add_option("scenario", run.scenario, "Scenario file")->required();
+  runCmd->add_option("--trace", run.trace, "Trace file (default: standard output)");
+  runCmd->add_option("--data-dir", run.dataDir, "Persistent data path (default: a fresh temporary folder)");
+  CLI::Option* seedOption = runCmd->add_option("--seed", seed, "Seed of the random source (default: the scenario's, else 1)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return Usage(cli, e.what());
+  }
+
+  if (*playCmd) return app::Play(play);
+  if (*runCmd) {
+    if (*seedOption) run.seed = seed;
+    return app::RunScenario(run);
+  }
+  return Usage(cli, "expected a command: play or run");
 }

@@ -1,0 +1,106 @@
+#include "app/PlayRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Services.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+namespace {
+
+constexpr int kShownLines = 20;
+
+// Counts the run's log lines and shows the first few as they happen.
+struct LogSummary {
+  int counts[3] = {0, 0, 0};  // info, warning, error
+  int shown = 0;
+
+  void Add(engine::LogLevel level, std::string_view msg) {
+    const int slot = level == engine::LogLevel::Info ? 0 : level == engine::LogLevel::Warning ? 1 : 2;
+    ++counts[slot];
+    if (shown++ >= kShownLines) return;
+    std::printf("[%8.3f s] %s: %.*s\n", engine::Time::timeAsDouble(), engine::LogLevelName(level), static_cast<int>(msg.size()),
+                msg.data());
+  }
+  int total() const { return counts[0] + counts[1] + counts[2]; }
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return 1;
+}
+
+// The stand-ins' settings of `play`: the "platform" block of <data dir>/settings.json, if any.
+engine::Json PlatformSettings() {
+  const std::filesystem::path file = std::filesystem::path(engine::Application::persistentDataPath()) / "settings.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return engine::Json::object();
+  const engine::Json settings = engine::ReadJsonFile(file.string(), file.string());
+  if (!settings.is_object()) throw engine::LoadError(file.string() + ": (top): expected an object");
+  return settings.value("platform", engine::Json::object());
+}
+
+std::string DefaultScene() {
+  const auto& scenes = engine::ProjectSettings::Current().scenes;
+  return scenes.empty() ? "demo" : scenes.front();
+}
+
+}  // namespace
+
+int Play(const PlayCommand& command) {
+  std::string error;
+  const std::string dataDir = command.dataDir.empty() ? engine::Application::DefaultDataPath() : command.dataDir;
+  if (!engine::Application::SetPersistentDataPath(dataDir, &error)) return Fail("camp: " + error);
+  if (!command.headless) std::printf("camp: there is no window yet; playing headless\n");
+  if (command.autopilot) std::printf("camp: the autopilot is not available yet; nobody touches the joystick\n");
+
+  engine::Json platform;
+  try {
+    engine::AssetDatabase::LoadProjectSettings();
+    platform = PlatformSettings();
+  } catch (const engine::LoadError& e) {
+    return Fail(e.what());
+  }
+  const std::string scene = command.scene.empty() ? DefaultScene() : command.scene;
+
+  LogSummary log;
+  engine::Debug::SetSink([&log](engine::LogLevel level, std::string_view msg) { log.Add(level, msg); });
+  engine::Runtime::BeginRun({command.seed, 0});
+  int status = 0;
+  try {
+    engine::LoadContext ctx(engine::Application::persistentDataPath() + "/settings.json");
+    auto scope = ctx.Enter("platform");
+    ConfigurePlatform(platform, ctx);
+    engine::SceneManager::LoadSceneNow(scene);
+  } catch (const engine::LoadError& e) {
+    status = Fail(e.what());
+  }
+  if (status == 0) {
+    const double end = command.seconds;
+    do {
+      engine::Runtime::Step();
+    } while (!engine::Time::ReachedUnscaled(end) && !engine::Runtime::quitRequested());
+  }
+  const auto frames = engine::Time::frameCount();
+  const double gameTime = engine::Time::timeAsDouble();
+  const bool quit = engine::Runtime::quitRequested();
+  engine::Runtime::EndRun();
+  engine::Debug::SetSink(nullptr);
+  if (status != 0) return status;
+
+  if (log.shown > kShownLines) std::printf("... %d more log lines\n", log.shown - kShownLines);
+  std::printf("played scene '%s': %lld frames, %.2f s of game time%s; %d log lines (%d info, %d warnings, %d errors)\n",
+              scene.c_str(), static_cast<long long>(frames), gameTime, quit ? ", quit by the game" : "",
+              log.total(), log.counts[0], log.counts[1], log.counts[2]);
+  return 0;
+}
+
+}  // namespace app

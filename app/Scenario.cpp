@@ -1,0 +1,242 @@
+#include "app/Scenario.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace app {
+using engine::Json;
+using engine::LoadContext;
+
+namespace {
+
+const char* const kTopKeys[] = {"scene", "sceneInline", "assetsInline", "seed", "frameRate", "duration",
+                                "prefs", "files",       "platform",     "steps", "description"};
+
+struct KindInfo {
+  const char* key;
+  StepKind kind;
+  std::vector<const char*> extra;  // keys the step may carry besides "at" and its own
+};
+const KindInfo kKinds[] = {
+    {"joystick", StepKind::Joystick, {}}, {"call", StepKind::Call, {"args"}},     {"set", StepKind::Set, {"value"}},
+    {"probe", StepKind::Probe, {}},       {"move", StepKind::Move, {"position"}}, {"pause", StepKind::Pause, {}},
+    {"active", StepKind::Active, {"value"}},
+};
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+void CheckKeys(const Json& object, const std::vector<std::string>& allowed, LoadContext& ctx) {
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) ctx.Fail("unknown key " + Quoted(it.key()));
+}
+
+const Json& Member(const Json& object, const char* key, LoadContext& ctx) {
+  auto it = object.find(key);
+  if (it == object.end()) ctx.Fail(std::string("missing \"") + key + "\"");
+  return *it;
+}
+
+void ExpectNumbers(const Json& v, std::size_t count, LoadContext& ctx) {
+  bool ok = v.is_array() && v.size() == count;
+  for (std::size_t i = 0; ok && i < count; ++i) ok = v[i].is_number();
+  if (!ok) ctx.Fail("expected an array of " + std::to_string(count) + " numbers, got " + v.dump());
+}
+
+std::string ObjectPath(const Json& v, LoadContext& ctx) {
+  if (!v.is_string() || v.get<std::string>().empty()) ctx.Fail("expected an object path string, got " + v.dump());
+  return v.get<std::string>();
+}
+
+// A JSON argument the operation's parameter type cannot take is refused now.
+void CheckArgs(const Step& step, LoadContext& ctx) {
+  const engine::MethodInfo& m = *step.address.method;
+  const std::size_t given = step.value.size();
+  if (given != static_cast<std::size_t>(m.arity))
+    ctx.FailAt(step.where + ".args", "operation " + Quoted(step.address.member) + " takes " + std::to_string(m.arity) + " argument" +
+             (m.arity == 1 ? "" : "s") + ", " + std::to_string(given) + " given");
+  if (given == 1 && m.readArg) {
+    auto args = ctx.Enter("args");
+    auto first = ctx.Enter(std::size_t{0});
+    m.readArg(step.value[0], ctx);
+  }
+}
+
+void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx);
+
+Step ReadStep(const Json& j, LoadContext& ctx) {
+  if (!j.is_object()) ctx.Fail("expected a step object");
+  Step step;
+  const KindInfo* kind = nullptr;
+  for (const KindInfo& k : kKinds) {
+    if (!j.contains(k.key)) continue;
+    if (kind) ctx.Fail(std::string("a step has one kind, found \"") + kind->key + "\" and \"" + k.key + "\"");
+    kind = &k;
+  }
+  if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active");
+  std::vector<std::string> allowed{"at", kind->key};
+  allowed.insert(allowed.end(), kind->extra.begin(), kind->extra.end());
+  CheckKeys(j, allowed, ctx);
+  step.kind = kind->kind;
+  step.where = ctx.path();
+  {
+    auto scope = ctx.Enter("at");
+    const Json& at = Member(j, "at", ctx);
+    if (!at.is_number() || at.get<double>() < 0) ctx.Fail("expected seconds (a number, at least 0), got " + at.dump());
+    step.at = at.get<double>();
+  }
+  ReadKind(j, j[kind->key], step, ctx);
+  if (step.kind == StepKind::Call) CheckArgs(step, ctx);
+  return step;
+}
+
+// The step's own key, then the keys that go with it.
+void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx) {
+  {
+    auto scope = ctx.Enter(StepKindName(step.kind));
+    switch (step.kind) {
+      case StepKind::Joystick:
+        ExpectNumbers(main, 2, ctx);
+        step.value = main;
+        break;
+      case StepKind::Pause:
+        if (!main.is_boolean()) ctx.Fail("expected true or false, got " + main.dump());
+        step.value = main;
+        break;
+      case StepKind::Move:
+      case StepKind::Active:
+        step.objectPath = ObjectPath(main, ctx);
+        break;
+      case StepKind::Probe:
+      case StepKind::Set:
+      case StepKind::Call: {
+        if (!main.is_string()) ctx.Fail("expected an address string, got " + main.dump());
+        const AddressUse use = step.kind == StepKind::Probe ? AddressUse::Probe
+                               : step.kind == StepKind::Set ? AddressUse::Set
+                                                            : AddressUse::Call;
+        if (auto error = ParseAddress(main.get<std::string>(), use, step.address)) ctx.Fail(*error);
+        break;
+      }
+    }
+  }
+  if (step.kind == StepKind::Move) {
+    auto scope = ctx.Enter("position");
+    step.value = Member(j, "position", ctx);
+    ExpectNumbers(step.value, 3, ctx);
+  } else if (step.kind == StepKind::Active || step.kind == StepKind::Set) {
+    auto scope = ctx.Enter("value");
+    step.value = Member(j, "value", ctx);
+    if (step.kind == StepKind::Active && !step.value.is_boolean()) ctx.Fail("expected true or false, got " + step.value.dump());
+  } else if (step.kind == StepKind::Call) {
+    auto scope = ctx.Enter("args");
+    step.value = j.value("args", Json::array());
+    if (!step.value.is_array()) ctx.Fail("expected an array of arguments, got " + step.value.dump());
+  }
+}
+
+// A path that stays inside the data dir.
+std::string DataPath(const std::string& key, LoadContext& ctx) {
+  const std::filesystem::path p = std::filesystem::path(key).lexically_normal();
+  if (key.empty() || p.is_absolute() || p.empty() || *p.begin() == ".." || !p.has_filename())
+    ctx.Fail("expected a file path inside the data dir, got " + Quoted(key));
+  return p.generic_string();
+}
+
+void ReadInputs(const Json& doc, Scenario& s, LoadContext& ctx) {
+  if (auto it = doc.find("seed"); it != doc.end()) {
+    auto scope = ctx.Enter("seed");
+    if (!it->is_number_unsigned() || it->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
+      ctx.Fail("expected a whole number from 0 to 4294967295, got " + it->dump());
+    s.seed = it->get<std::uint32_t>();
+  }
+  if (auto it = doc.find("frameRate"); it != doc.end()) {
+    auto scope = ctx.Enter("frameRate");
+    if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 1000)
+      ctx.Fail("expected frames per second from 1 to 1000, got " + it->dump());
+    s.frameRate = it->get<int>();
+  }
+  if (auto it = doc.find("prefs"); it != doc.end()) {
+    auto scope = ctx.Enter("prefs");
+    if (!it->is_object()) ctx.Fail("expected an object of preference keys");
+    for (auto p = it->begin(); p != it->end(); ++p) {
+      auto key = ctx.Enter(p.key());
+      if (!p->is_string() && !p->is_number()) ctx.Fail("expected an integer, a float or a string, got " + p->dump());
+    }
+    s.prefs = *it;
+  }
+  if (auto it = doc.find("files"); it != doc.end()) {
+    auto scope = ctx.Enter("files");
+    if (!it->is_object()) ctx.Fail("expected an object of file paths");
+    for (auto f = it->begin(); f != it->end(); ++f) {
+      auto key = ctx.Enter(f.key());
+      // Text as it is; any other JSON value is written as pretty-printed JSON.
+      s.files.emplace_back(DataPath(f.key(), ctx), f->is_string() ? f->get<std::string>() : f->dump(2));
+    }
+  }
+  if (auto it = doc.find("platform"); it != doc.end()) {
+    auto scope = ctx.Enter("platform");
+    if (!it->is_object()) ctx.Fail("expected an object of platform settings");
+    s.platform = *it;
+  }
+  if (auto it = doc.find("assetsInline"); it != doc.end()) {
+    auto scope = ctx.Enter("assetsInline");
+    if (!it->is_object()) ctx.Fail("expected an object of asset paths");
+    s.assetsInline = *it;
+  }
+}
+
+}  // namespace
+
+Scenario ReadScenario(const std::string& path) {
+  Scenario s;
+  s.file = path;
+  const Json doc = engine::ReadJsonFile(path, path);
+  LoadContext ctx(path);
+  if (!doc.is_object()) ctx.Fail("expected a scenario object");
+  CheckKeys(doc, std::vector<std::string>(std::begin(kTopKeys), std::end(kTopKeys)), ctx);
+
+  const bool hasScene = doc.contains("scene"), hasInline = doc.contains("sceneInline");
+  if (hasScene == hasInline) ctx.Fail("expected either \"scene\" or \"sceneInline\"");
+  if (hasScene) {
+    auto scope = ctx.Enter("scene");
+    if (!doc["scene"].is_string()) ctx.Fail("expected a scene name or path, got " + doc["scene"].dump());
+    s.scene = doc["scene"].get<std::string>();
+  } else {
+    auto scope = ctx.Enter("sceneInline");
+    if (!doc["sceneInline"].is_object()) ctx.Fail("expected a scene object");
+    s.sceneInline = doc["sceneInline"];
+  }
+  ReadInputs(doc, s, ctx);
+
+  if (auto it = doc.find("steps"); it != doc.end()) {
+    auto scope = ctx.Enter("steps");
+    if (!it->is_array()) ctx.Fail("expected an array of steps");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      auto index = ctx.Enter(i);
+      s.steps.push_back(ReadStep((*it)[i], ctx));
+    }
+  }
+  double last = 0;
+  for (const Step& step : s.steps) last = std::max(last, step.at);
+  s.duration = last;
+  if (auto it = doc.find("duration"); it != doc.end()) {
+    auto scope = ctx.Enter("duration");
+    if (!it->is_number() || it->get<double>() <= 0) ctx.Fail("expected seconds (a number above 0), got " + it->dump());
+    s.duration = it->get<double>();
+    for (const Step& step : s.steps)
+      if (step.at > s.duration) ctx.FailAt(step.where + ".at", "the step comes after the run's end (duration " + it->dump() + ")");
+  }
+  std::stable_sort(s.steps.begin(), s.steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+  return s;
+}
+
+const char* StepKindName(StepKind kind) {
+  for (const KindInfo& k : kKinds)
+    if (k.kind == kind) return k.key;
+  return "step";
+}
+
+}  // namespace app

@@ -1,0 +1,246 @@
+#include "app/ScenarioRunner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Scenario.h"
+#include "app/Services.h"
+#include "engine/app/Application.h"
+#include "engine/app/PlayerPrefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+using engine::Json;
+using engine::LoadContext;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data dir made for one run and removed after it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "camp-scenario-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  std::string path;
+};
+
+void PlaceFiles(const Scenario& s) {
+  const fs::path root(engine::Application::persistentDataPath());
+  for (const auto& [rel, text] : s.files) {
+    std::error_code ec;
+    fs::create_directories((root / rel).parent_path(), ec);
+    std::ofstream out(root / rel, std::ios::binary);
+    out << text;
+    if (ec || !out) throw engine::LoadError(s.file + ": files." + rel + ": cannot be written into the data dir");
+  }
+}
+
+// Everything of the scenario that is not a step, applied after the run began (run state is reset then).
+void ApplyInputs(const Scenario& s) {
+  LoadContext ctx(s.file);
+  {
+    auto scope = ctx.Enter("platform");
+    ConfigurePlatform(s.platform, ctx);
+  }
+  for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
+  for (auto it = s.assetsInline.begin(); it != s.assetsInline.end(); ++it)
+    engine::AssetDatabase::AddInline(it.key(), it.value(), s.file + ": assetsInline." + it.key());
+}
+
+// Sets are tried on a scratch instance of their type, so a value the field cannot take is refused
+// before the run. Sub-paths into lists a fresh instance lacks are left to the run.
+void CheckSetValues(const Scenario& s) {
+  engine::GameObject* scratch = engine::World::CreateObject("(scenario check)", true);
+  struct Cleanup {
+    engine::GameObject* go;
+    ~Cleanup() { engine::World::DestroyImmediate(go); }
+  } cleanup{scratch};
+  for (const Step& step : s.steps) {
+    const Address& a = step.address;
+    if (step.kind != StepKind::Set || !a.field) continue;
+    if (a.component != "GameObject" && !FindMemberOwner(*scratch, a, false)) {
+      if (!a.type->create) continue;  // abstract: nothing to try it on
+      std::unique_ptr<engine::Object> made = a.type->create();
+      auto* component = dynamic_cast<engine::Component*>(made.get());
+      if (!component) continue;
+      made.release();
+      scratch->AddComponent(std::unique_ptr<engine::Component>(component));
+    }
+    void* self = FindMemberOwner(*scratch, a, false);
+    if (!self) continue;
+    LoadContext ctx(s.file);
+    auto scope = ctx.Enter(step.where + ".value");
+    if (!a.subPath.empty() && !Descend(a.field->write(self), a.subPath)) continue;
+    std::string error;
+    if (!WriteValue(self, a, step.value, ctx, error, false)) throw engine::LoadError(error);
+  }
+}
+
+class Runner {
+ public:
+  explicit Runner(const Scenario& s) : _s(s) {}
+
+  void Run() {
+    std::size_t next = 0;
+    do {
+      engine::Runtime::AdvanceClock();
+      while (next < _s.steps.size() && engine::Time::ReachedUnscaled(_s.steps[next].at)) Execute(_s.steps[next++]);
+      engine::Runtime::Frame();
+    } while (!engine::Time::ReachedUnscaled(_s.duration) && !engine::Runtime::quitRequested());
+  }
+
+ private:
+  void Execute(const Step& step) {
+    // References in values resolve to the run's objects; messages name the step.
+    LoadContext ctx(_s.file);
+    ctx.resolveObject = [](std::string_view path) { return FindObject(path); };
+    auto scope = ctx.Enter(step.where);
+    Json line = Json::object();
+    const bool addressed = step.kind == StepKind::Probe || step.kind == StepKind::Set || step.kind == StepKind::Call;
+    if (step.kind != StepKind::Probe) line["op"] = StepKindName(step.kind);
+    line["path"] = addressed ? step.address.text : step.objectPath;
+    std::string error;
+    switch (step.kind) {
+      case StepKind::Joystick:
+        line.erase("path");
+        line["value"] = step.value;
+        FeedJoystick(step.value[0].get<float>(), step.value[1].get<float>());
+        break;
+      case StepKind::Pause:
+        line.erase("path");
+        line["value"] = step.value;
+        engine::Runtime::SetPaused(step.value.get<bool>());
+        break;
+      case StepKind::Move:
+      case StepKind::Active:
+        line["value"] = step.value;
+        if (engine::GameObject* go = Object(step.objectPath, error)) {
+          if (step.kind == StepKind::Active) go->SetActive(step.value.get<bool>());
+          else go->transform().SetPosition({step.value[0].get<float>(), step.value[1].get<float>(), step.value[2].get<float>()});
+        }
+        break;
+      case StepKind::Probe:
+        if (void* self = Owner(step, false, error)) {
+          if (auto value = ReadValue(self, step.address, error)) line["value"] = *value;
+        }
+        break;
+      case StepKind::Set:
+        line["value"] = step.value;
+        if (void* self = Owner(step, false, error)) WriteValue(self, step.address, step.value, ctx, error);
+        break;
+      case StepKind::Call:
+        if (!step.value.empty()) line["args"] = step.value;
+        if (void* self = Owner(step, true, error)) Call(self, step, ctx, error);
+        break;
+    }
+    if (!error.empty()) {
+      line.erase("value");
+      line["error"] = error;
+    }
+    engine::Trace::Write(step.kind == StepKind::Probe ? "probe" : "step", line);
+  }
+
+  engine::GameObject* Object(const std::string& path, std::string& error) {
+    engine::GameObject* go = FindObject(path);
+    if (!go) error = "no object at '" + path + "'";
+    return go;
+  }
+
+  void* Owner(const Step& step, bool forMethod, std::string& error) {
+    engine::GameObject* go = Object(step.address.objectPath, error);
+    if (!go) return nullptr;
+    void* self = FindMemberOwner(*go, step.address, forMethod);
+    if (!self) error = "object '" + step.address.objectPath + "' has no " + step.address.component;
+    return self;
+  }
+
+  void Call(void* self, const Step& step, LoadContext& ctx, std::string& error) {
+    engine::CallArg arg;
+    if (!step.value.empty()) {
+      arg.json = &step.value[0];
+      arg.ctx = &ctx;
+    }
+    try {
+      step.address.method->invoke(self, arg);
+      ctx.RunDeferred();
+    } catch (const engine::LoadError& e) {
+      error = e.what();
+    }
+  }
+
+  const Scenario& _s;
+};
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunScenario(const RunCommand& command) {
+  Scenario scenario;
+  try {
+    scenario = ReadScenario(command.scenario);
+  } catch (const engine::LoadError& e) {
+    return Refuse(e.what());
+  }
+  if (command.seed) scenario.seed = *command.seed;
+
+  ScratchDir scratch;
+  const std::string dataDir = command.dataDir.empty() ? scratch.path : command.dataDir;
+  std::string error;
+  if (dataDir.empty() || !engine::Application::SetPersistentDataPath(dataDir, &error))
+    return Refuse("camp: " + (error.empty() ? std::string("cannot create a temporary data dir") : error));
+
+  std::FILE* traceFile = nullptr;
+  if (!command.trace.empty() && !(traceFile = std::fopen(command.trace.c_str(), "wb")))
+    return Refuse("camp: cannot write the trace file '" + command.trace + "'");
+  if (traceFile) std::fclose(traceFile);
+
+  try {
+    PlaceFiles(scenario);
+    engine::AssetDatabase::LoadProjectSettings();
+  } catch (const engine::LoadError& e) {
+    return Refuse(e.what());
+  }
+
+  if (command.trace.empty()) engine::Trace::OpenStream(stdout);
+  else engine::Trace::Open(command.trace);
+  engine::Runtime::BeginRun({scenario.seed, scenario.frameRate});
+  int status = 0;
+  try {
+    ApplyInputs(scenario);
+    CheckSetValues(scenario);
+    if (scenario.scene.empty()) engine::SceneManager::LoadSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
+    else engine::SceneManager::LoadSceneNow(scenario.scene);
+  } catch (const engine::LoadError& e) {
+    status = Refuse(e.what());
+  }
+  if (status == 0) Runner(scenario).Run();
+  engine::Runtime::EndRun();
+  engine::Trace::Close();
+  engine::Application::ClearPersistentDataPath();
+  return status;
+}
+
+}  // namespace app

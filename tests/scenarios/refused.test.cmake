@@ -1,0 +1,47 @@
+cmake_minimum_required(VERSION 3.25)
+# A scenario that cannot run is refused before anything runs: exit status 1 and one line on
+# stderr naming the file and the JSON path.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(cases
+  "not-json.run.json|not-json.run.json: not valid JSON"
+  "unknown-type.run.json|unknown-type.run.json: steps[0].probe: unknown component type 'NoSuchType'"
+  "unknown-field.run.json|unknown-field.run.json: steps[1].probe: unknown field 'Foo' of DemoBeacon"
+  "unknown-operation.run.json|unknown-operation.run.json: steps[1].call: unknown operation 'Fly' of DemoBeacon"
+  "unknown-step-key.run.json|unknown-step-key.run.json: steps[1]: unknown key 'vlaue'"
+  "wrong-set-type.run.json|wrong-set-type.run.json: steps[1].value: expected a number"
+  "read-only.run.json|read-only.run.json: steps[1].value: 'activeInHierarchy' is read-only"
+  "wrong-arg-type.run.json|wrong-arg-type.run.json: steps[1].args[0]: expected a number"
+  "wrong-arg-count.run.json|wrong-arg-count.run.json: steps[1].args: operation 'Ping' takes 0 arguments, 1 given"
+  "late-step.run.json|late-step.run.json: steps[1].at: the step comes after the run's end"
+  "escaping-file.run.json|escaping-file.run.json: files.../evil.txt: expected a file path inside the data dir"
+  "bad-platform.run.json|bad-platform.run.json: platform.os: expected"
+  "bad-inline-scene.run.json|bad-inline-scene.run.json: sceneInline: objects[0].components[0].period: expected a number"
+  "missing-scene.run.json|scenes/none.scene.json")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 file)
+  list(GET parts 1 message)
+  file(REMOVE ${WORK}/trace.jsonl)
+  execute_process(COMMAND ${CAMP} run ${file} --trace ${WORK}/trace.jsonl WORKING_DIRECTORY ${DIR}/refused
+                  RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE output)
+  if(NOT status EQUAL 1)
+    message(FATAL_ERROR "${file}: exit status ${status}, expected 1: ${errors}")
+  endif()
+  string(FIND "${errors}" "${message}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "${file}: stderr should start with '${message}', got: ${errors}")
+  endif()
+  string(STRIP "${errors}" stripped)
+  string(FIND "${stripped}" "\n" newline)
+  if(NOT newline EQUAL -1)
+    message(FATAL_ERROR "${file}: more than one line on stderr: ${errors}")
+  endif()
+  if(EXISTS ${WORK}/trace.jsonl)
+    file(READ ${WORK}/trace.jsonl trace)
+    string(FIND "${trace}" "\"probe\"" probed)
+    if(NOT probed EQUAL -1)
+      message(FATAL_ERROR "${file}: steps ran although the scenario was refused:\n${trace}")
+    endif()
+  endif()
+endforeach()
