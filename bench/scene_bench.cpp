@@ -45,7 +45,10 @@ Json Node(const std::string& name, const std::string& target) {
   return {{"name", name},
           {"position", {1, 0, 2}},
           {"components",
-           {{{"type", "SceneBenchMover"}, {"speed", 2.5}, {"offset", {0, 1, 0}}, {"target", {{"ref", target}}},
+           {{{"type", "SceneBenchMover"},
+             {"speed", 2.5},
+             {"offset", {0, 1, 0}},
+             {"target", {{"ref", target}}},
              {"onArrive", {{{"target", target}, {"method", "Arrive"}}}}},
             {{"type", "SceneBenchTag"}, {"kind", 3}}}}};
 }
@@ -69,7 +72,9 @@ struct SceneFiles {
     for (int i = 0; i < 100; ++i) {
       const std::string name = "Tree" + std::to_string(i);
       objects.push_back(Tree(name, 10, name));
-      objects.push_back({{"prefab", "prefabs/Hut"}, {"name", "Hut" + std::to_string(i)}, {"position", {i, 0, 0}},
+      objects.push_back({{"prefab", "prefabs/Hut"},
+                         {"name", "Hut" + std::to_string(i)},
+                         {"position", {i, 0, 0}},
                          {"overrides", {{"SceneBenchTag", {{"kind", i}}}}}});
     }
     Write("scenes/big.scene.json", {{"name", "big"}, {"objects", objects}});

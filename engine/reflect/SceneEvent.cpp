@@ -24,11 +24,13 @@ const Json kNull;
 
 const std::string& SceneEventBase::GetPersistentMethodName(int index) const {
   static const std::string none;
-  return index >= 0 && static_cast<std::size_t>(index) < _calls.size() ? _calls[static_cast<std::size_t>(index)].method : none;
+  return index >= 0 && static_cast<std::size_t>(index) < _calls.size() ? _calls[static_cast<std::size_t>(index)].method
+                                                                       : none;
 }
 
 void SceneEventBase::ReadCalls(const Json& v, LoadContext& ctx, const std::type_info* payload, bool payloadIsObject) {
-  if (!v.is_array()) detail::WrongType(ctx, "an array of calls [{\"target\": path, \"method\": name, \"args\": [...]}]", v);
+  if (!v.is_array())
+    detail::WrongType(ctx, "an array of calls [{\"target\": path, \"method\": name, \"args\": [...]}]", v);
   _calls.clear();
   _calls.resize(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -42,7 +44,8 @@ void SceneEventBase::ReadCalls(const Json& v, LoadContext& ctx, const std::type_
         if (!it->is_string()) detail::WrongType(ctx, "an object path string", *it);
         call.targetPath = it->get<std::string>();
       } else if (it.key() == "method") {
-        if (!it->is_string() || it->get_ref<const std::string&>().empty()) detail::WrongType(ctx, "an operation name", *it);
+        if (!it->is_string() || it->get_ref<const std::string&>().empty())
+          detail::WrongType(ctx, "an operation name", *it);
         call.method = it->get<std::string>();
       } else if (it.key() == "args") {
         if (!it->is_array() || it->size() > 1) detail::WrongType(ctx, "an array of no or one argument", *it);
@@ -106,14 +109,16 @@ void SceneEventBase::Bind(std::size_t index, const std::string& where, LoadConte
       auto scope = ctx.Enter(where + ".args[0]");
       call.argument = info->readArg(call.args[0], ctx);
     } else if (!call.args[0].is_null()) {
-      ctx.FailAt(where + ".args[0]", "operation '" + op + "' takes an object: give null, or no args to pass the event's own argument");
+      ctx.FailAt(where + ".args[0]",
+                 "operation '" + op + "' takes an object: give null, or no args to pass the event's own argument");
     }
   } else if (info->arity == 1) {
     if (!payload)
-      ctx.FailAt(where, "operation '" + op + "' needs an argument of type " + ArgTypeName(*info->argType) + ": give \"args\": [value]");
+      ctx.FailAt(where, "operation '" + op + "' needs an argument of type " + ArgTypeName(*info->argType) +
+                            ": give \"args\": [value]");
     if (*payload != *info->argType && !(payloadIsObject && info->objectPointerArg))
-      ctx.FailAt(where + ".method", "operation '" + op + "' takes " + ArgTypeName(*info->argType) + " but the event passes " +
-                                        ArgTypeName(*payload));
+      ctx.FailAt(where + ".method", "operation '" + op + "' takes " + ArgTypeName(*info->argType) +
+                                        " but the event passes " + ArgTypeName(*payload));
   }
   call.target.Reset(target);
   call.owner = owner;

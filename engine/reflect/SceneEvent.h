@@ -26,11 +26,11 @@ struct MethodInfo;
 
 /// One call bound in a file.
 struct SceneEventCall {
-  std::string targetPath;  ///< as written
-  std::string method;      ///< as written
-  Json args;               ///< the "args" array as written; null when absent
-  Ref<Object> target;      ///< the component (or GameObject) that has the operation
-  const TypeInfo* owner = nullptr;       ///< declares the operation (casts `target`)
+  std::string targetPath;           ///< as written
+  std::string method;               ///< as written
+  Json args;                        ///< the "args" array as written; null when absent
+  Ref<Object> target;               ///< the component (or GameObject) that has the operation
+  const TypeInfo* owner = nullptr;  ///< declares the operation (casts `target`)
   const MethodInfo* info = nullptr;
   std::shared_ptr<const void> argument;  ///< "args" read once at load, of the operation's type
 };
@@ -59,7 +59,8 @@ class SceneEventBase {
   void InvokeCalls(const void* payload, const std::type_info* payloadType, Object* payloadObject) const;
 
  private:
-  void Bind(std::size_t index, const std::string& where, LoadContext& ctx, const std::type_info* payload, bool payloadIsObject);
+  void Bind(std::size_t index, const std::string& where, LoadContext& ctx, const std::type_info* payload,
+            bool payloadIsObject);
   std::vector<SceneEventCall> _calls;
 };
 

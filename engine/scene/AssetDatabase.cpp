@@ -70,10 +70,14 @@ const std::vector<std::string_view>& Extensions(AssetKind kind) {
   static const std::vector<std::string_view> prefab{".prefab.json"}, asset{".asset.json"}, scene{".scene.json"},
       sprite{".png", ".jpg", ".sprite.json"};
   switch (kind) {
-    case AssetKind::Prefab: return prefab;
-    case AssetKind::Asset: return asset;
-    case AssetKind::Scene: return scene;
-    case AssetKind::Sprite: return sprite;
+    case AssetKind::Prefab:
+      return prefab;
+    case AssetKind::Asset:
+      return asset;
+    case AssetKind::Scene:
+      return scene;
+    case AssetKind::Sprite:
+      return sprite;
   }
   return asset;
 }
@@ -130,8 +134,10 @@ void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
     auto scope = ctx.Enter(it.key());
     const Json& value = it.value();
     const std::string& key = it.key();
-    if (key == "productName") Codec<std::string>::Read(value, out.productName, ctx);
-    else if (key == "version") Codec<std::string>::Read(value, out.version, ctx);
+    if (key == "productName")
+      Codec<std::string>::Read(value, out.productName, ctx);
+    else if (key == "version")
+      Codec<std::string>::Read(value, out.version, ctx);
     else if (key == "fixedTimeStep") {
       Codec<double>::Read(value, out.fixedTimeStep, ctx);
       if (!(out.fixedTimeStep > 0)) ctx.Fail("the fixed time step must be above 0 seconds");
@@ -218,7 +224,9 @@ GameObject* AssetDatabase::LoadPrefab(std::string_view path) {
   if (auto it = s.prefabs.find(key); it != s.prefabs.end())
     if (GameObject* cached = it->second.Get()) return cached;
   const std::string display = DisplayName(key, AssetKind::Prefab);
-  if (s.loadingPrefabs.count(key)) throw LoadError(display + ": (top): the prefab contains an instance of itself");
+  if (s.loadingPrefabs.count(key))
+    throw LoadError(display +
+                    ": (top): the prefab uses itself (an instance or a prefab reference) while it is being built");
   const Json& json = PrefabJson(key);
   s.loadingPrefabs.insert(key);
   GameObject* templ = nullptr;
@@ -270,7 +278,9 @@ Sprite* AssetDatabase::LoadSprite(std::string_view path) {
   return raw;
 }
 
-Json AssetDatabase::ReadScene(std::string_view path) { return ReadContent(Normalise(path, AssetKind::Scene), AssetKind::Scene); }
+Json AssetDatabase::ReadScene(std::string_view path) {
+  return ReadContent(Normalise(path, AssetKind::Scene), AssetKind::Scene);
+}
 
 std::vector<std::string> AssetDatabase::List(std::string_view folder, AssetKind kind) {
   std::string base(folder);
@@ -279,7 +289,8 @@ std::vector<std::string> AssetDatabase::List(std::string_view folder, AssetKind 
   std::error_code ec;
   const fs::path dir = fs::path(Root()) / base;
   if (fs::is_directory(dir, ec)) {
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       const std::string rel = fs::relative(it->path(), Root(), ec).generic_string();
       for (std::string_view ext : Extensions(kind))

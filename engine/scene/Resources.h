@@ -41,10 +41,14 @@ class Resources {
 
   template <class T>
   static std::vector<AssetKind> KindsOf() {
-    if constexpr (std::is_same_v<T, Sprite>) return {AssetKind::Sprite};
-    else if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) return {AssetKind::Prefab};
-    else if constexpr (std::is_base_of_v<ScriptableObject, T>) return {AssetKind::Asset};
-    else return {AssetKind::Asset, AssetKind::Prefab, AssetKind::Sprite};
+    if constexpr (std::is_same_v<T, Sprite>)
+      return {AssetKind::Sprite};
+    else if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
+      return {AssetKind::Prefab};
+    else if constexpr (std::is_base_of_v<ScriptableObject, T>)
+      return {AssetKind::Asset};
+    else
+      return {AssetKind::Asset, AssetKind::Prefab, AssetKind::Sprite};
   }
 
   template <class T>
@@ -56,9 +60,12 @@ class Resources {
     if (kind == AssetKind::Prefab) {
       GameObject* go = LoadPrefab(path);
       if (!go) return nullptr;
-      if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) return go;
-      else if constexpr (std::is_base_of_v<Component, T>) return go->GetComponent<T>();
-      else return nullptr;
+      if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>)
+        return go;
+      else if constexpr (std::is_base_of_v<Component, T>)
+        return go->GetComponent<T>();
+      else
+        return nullptr;
     }
     return dynamic_cast<T*>(LoadAsset(path));
   }

@@ -15,8 +15,9 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-constexpr std::string_view kInstanceKeys[] = {"prefab", "name",      "tag",        "layer",   "active", "position",
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                            "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"prefab",   "name",  "tag",       "layer",      "active",  "position",
                                               "rotation", "scale", "overrides", "components", "children"};
 
 template <std::size_t N>
@@ -64,7 +65,8 @@ void Validate(const TypeInfo& type, Object& obj, LoadContext& ctx) {
 
 class Builder {
  public:
-  Builder(LoadContext& ctx, bool asTemplate, std::vector<GameObject*>& roots) : _ctx(ctx), _asTemplate(asTemplate), _roots(roots) {}
+  Builder(LoadContext& ctx, bool asTemplate, std::vector<GameObject*>& roots)
+      : _ctx(ctx), _asTemplate(asTemplate), _roots(roots) {}
 
   // Builds one OBJECT (or prefab instance) under `parent` (null: a new root).
   GameObject* Build(const Json& v, Transform* parent, const std::string& defaultName) {
@@ -86,8 +88,10 @@ class Builder {
  private:
   GameObject* Create(std::string name, Transform* parent) {
     GameObject* go = World::CreateObject(std::move(name), _asTemplate);
-    if (parent) go->transform().SetParent(parent, false);
-    else _roots.push_back(go);  // registered at once, so a refusal destroys it
+    if (parent)
+      go->transform().SetParent(parent, false);
+    else
+      _roots.push_back(go);  // registered at once, so a refusal destroys it
     return go;
   }
 
@@ -97,15 +101,19 @@ class Builder {
       auto scope = _ctx.Enter("tag");
       const std::string& tag = ReadString(*it, _ctx);
       const auto& tags = ProjectSettings::Current().tags;
-      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) _ctx.Fail("unknown tag '" + tag + "' (not in the project's tags)");
+      if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+        _ctx.Fail("unknown tag '" + tag + "' (not in the project's tags)");
       go.tag = tag;
     }
     if (auto it = v.find("layer"); it != v.end()) {
       auto scope = _ctx.Enter("layer");
       int layer = -1;
-      if (it->is_number_integer()) layer = it->get<int>();
-      else if (it->is_string()) layer = LayerMask::NameToLayer(it->get<std::string>());
-      else detail::WrongType(_ctx, "a layer number or name", *it);
+      if (it->is_number_integer())
+        layer = it->get<int>();
+      else if (it->is_string())
+        layer = LayerMask::NameToLayer(it->get<std::string>());
+      else
+        detail::WrongType(_ctx, "a layer number or name", *it);
       if (layer < 0 || layer > 31) _ctx.Fail("unknown layer " + it->dump());
       go.layer = layer;
     }
@@ -163,7 +171,8 @@ class Builder {
     Component* c = nullptr;
     if (type == TypeRegistry::Find(typeid(Transform))) {
       c = &go.transform();
-    } else if (auto it = std::find_if(companions.begin(), companions.end(), [type](Component* k) { return k->GetType() == type; });
+    } else if (auto it = std::find_if(companions.begin(), companions.end(),
+                                      [type](Component* k) { return k->GetType() == type; });
                it != companions.end()) {
       c = *it;
       companions.erase(it);
@@ -250,7 +259,8 @@ class Builder {
       if (!obj) _ctx.Fail("prefab '" + prefabPath + "' has no " + type->name + " on '" + target->name + "'");
       if (!it.value().is_object()) detail::WrongType(_ctx, "an object {field: value}", it.value());
       const TypeInfo& dynamicType = obj->GetType() ? *obj->GetType() : *type;
-      for (auto f = it.value().begin(); f != it.value().end(); ++f) dynamicType.ReadField(*obj, f.key(), f.value(), _ctx);
+      for (auto f = it.value().begin(); f != it.value().end(); ++f)
+        dynamicType.ReadField(*obj, f.key(), f.value(), _ctx);
       Validate(dynamicType, *obj, _ctx);
     }
   }
@@ -315,7 +325,9 @@ GameObject* SceneLoader::BuildPrefab(const Json& object, const std::string& file
   LoadContext ctx(file);
   std::vector<GameObject*> roots;
   AllowAssets(ctx);
-  ctx.resolveObject = [&roots](std::string_view path) { return FindUnderRoot(roots.empty() ? nullptr : roots.front(), path); };
+  ctx.resolveObject = [&roots](std::string_view path) {
+    return FindUnderRoot(roots.empty() ? nullptr : roots.front(), path);
+  };
   try {
     Builder builder(ctx, true, roots);
     builder.Build(object, nullptr, defaultName);

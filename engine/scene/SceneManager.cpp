@@ -58,7 +58,8 @@ void Load(const Json& json, const std::string& file, const std::string& fallback
   std::string name = fallbackName;
   if (json.is_object())
     if (auto it = json.find("name"); it != json.end() && it->is_string()) name = it->get<std::string>();
-  if (name == kKeptAlive) throw LoadError(file + ": name: '" + name + "' is reserved for objects kept alive across loads");
+  if (name == kKeptAlive)
+    throw LoadError(file + ": name: '" + name + "' is reserved for objects kept alive across loads");
 
   std::vector<Ref<GameObject>> old;
   for (GameObject* go : World::Objects())

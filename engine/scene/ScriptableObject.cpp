@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ScriptableObject* ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asset) { return AssetDatabase::Adopt(std::move(asset)); }
+ScriptableObject* ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asset) {
+  return AssetDatabase::Adopt(std::move(asset));
+}
 
 void ScriptableObject::Reflect(TypeBuilder<ScriptableObject>& t) { t.Base<Object>(); }
 

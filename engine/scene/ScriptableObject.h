@@ -9,7 +9,8 @@
 
 namespace engine {
 
-template <class C> class TypeBuilder;
+template <class C>
+class TypeBuilder;
 
 class ScriptableObject : public Object {
  public:

@@ -15,7 +15,9 @@ struct Item {
   Kind kind = Kind::Wood;
   int quantity = 0;
   Ref<Transform> badge;
-  static void Reflect(TypeBuilder<Item>& t) { t.Field("kind", &Item::kind).Field("quantity", &Item::quantity).Field("badge", &Item::badge); }
+  static void Reflect(TypeBuilder<Item>& t) {
+    t.Field("kind", &Item::kind).Field("quantity", &Item::quantity).Field("badge", &Item::badge);
+  }
 };
 
 struct Save {
@@ -46,28 +48,30 @@ TEST_F(JsonUtilityTest, PrettyTextKeepsDeclarationOrderEnumsAsNumbersAndReferenc
   save.counts = {1, 0, 2};
   save.items.push_back({Kind::Coin, 4, &badge->transform()});
   save.items.push_back({Kind::Wood, 1, nullptr});
-  const std::string expected = "{\n"
-                               "    \"counts\": [\n        1,\n        0,\n        2\n    ],\n"
-                               "    \"fileName\": \"slot\",\n"
-                               "    \"unlocked\": false,\n"
-                               "    \"ratio\": 0.1,\n"
-                               "    \"items\": [\n"
-                               "        {\n"
-                               "            \"kind\": 7,\n"
-                               "            \"quantity\": 4,\n"
-                               "            \"badge\": {\n                \"instanceID\": " +
-                               std::to_string(badge->transform().GetInstanceID()) +
-                               "\n            }\n"
-                               "        },\n"
-                               "        {\n"
-                               "            \"kind\": 0,\n"
-                               "            \"quantity\": 1,\n"
-                               "            \"badge\": {\n                \"instanceID\": 0\n            }\n"
-                               "        }\n"
-                               "    ]\n"
-                               "}";
+  const std::string expected =
+      "{\n"
+      "    \"counts\": [\n        1,\n        0,\n        2\n    ],\n"
+      "    \"fileName\": \"slot\",\n"
+      "    \"unlocked\": false,\n"
+      "    \"ratio\": 0.1,\n"
+      "    \"items\": [\n"
+      "        {\n"
+      "            \"kind\": 7,\n"
+      "            \"quantity\": 4,\n"
+      "            \"badge\": {\n                \"instanceID\": " +
+      std::to_string(badge->transform().GetInstanceID()) +
+      "\n            }\n"
+      "        },\n"
+      "        {\n"
+      "            \"kind\": 0,\n"
+      "            \"quantity\": 1,\n"
+      "            \"badge\": {\n                \"instanceID\": 0\n            }\n"
+      "        }\n"
+      "    ]\n"
+      "}";
   EXPECT_EQ(JsonUtility::ToJson(save, true), expected);
-  EXPECT_EQ(JsonUtility::ToJson(Save{}), R"({"counts":[0,0,0],"fileName":"slot","unlocked":false,"ratio":0.1,"items":[]})");
+  EXPECT_EQ(JsonUtility::ToJson(Save{}),
+            R"({"counts":[0,0,0],"fileName":"slot","unlocked":false,"ratio":0.1,"items":[]})");
 }
 
 TEST_F(JsonUtilityTest, RoundTripRestoresEveryWrittenField) {
@@ -101,10 +105,10 @@ TEST_F(JsonUtilityTest, OverwriteKeepsAbsentFieldsAndRefusesBadTextWithoutChange
     const char* text;
     const char* reason;
   };
-  for (const Case& c : {Case{"{\"fileName\": \"y\", ", "not valid JSON"}, Case{"[1, 2]", "expected an object"},
-                        Case{R"({"fileName": "y", "counts": [1, "two"]})", "counts[1]: expected an integer"},
-                        Case{R"({"fileName": "y", "scratch": 1})", "unknown field 'scratch'"},
-                        Case{"", "not valid JSON"}}) {
+  for (const Case& c :
+       {Case{"{\"fileName\": \"y\", ", "not valid JSON"}, Case{"[1, 2]", "expected an object"},
+        Case{R"({"fileName": "y", "counts": [1, "two"]})", "counts[1]: expected an integer"},
+        Case{R"({"fileName": "y", "scratch": 1})", "unknown field 'scratch'"}, Case{"", "not valid JSON"}}) {
     std::string error;
     EXPECT_FALSE(JsonUtility::FromJsonOverwrite(c.text, save, &error)) << c.text;
     EXPECT_THAT(error, ::testing::HasSubstr(c.reason)) << c.text;

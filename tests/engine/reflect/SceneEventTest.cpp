@@ -25,7 +25,9 @@ class SceneEventTest : public camp::test::SceneTest {
         "onFire": [{"target": "B", "method": "Label", "args": ["hi"]}, {"target": "A", "method": "GameObject.SetActive", "args": [false]}]}]},
       {"name": "A", "components": [{"type": "SceneProbe"}]},
       {"name": "B", "components": [{"type": "SceneProbe"}]}
-    ]})", "events"), "events.scene.json");
+    ]})",
+                                          "events"),
+                                "events.scene.json");
     src = GameObject::Find("Src")->GetComponent<SceneProbe>();
     a = GameObject::Find("A");
     b = GameObject::Find("B");
@@ -41,7 +43,7 @@ TEST_F(SceneEventTest, BoundCallsRunInListOrderWithTheirArgsOrTheEventsOwn) {
   src->onValue.AddListener([&heard](int v) { heard.push_back(v); });
   src->onValue.Invoke(7);
   EXPECT_THAT(SceneCalls(), ElementsAre("A.Add(1)", "B.Add(7)", "A.Ping"));
-  EXPECT_FALSE(b->activeSelf());  // the object's own operation
+  EXPECT_FALSE(b->activeSelf());       // the object's own operation
   EXPECT_THAT(heard, ElementsAre(7));  // run-time listeners after the bound calls
 
   src->onFire.Invoke();
@@ -83,7 +85,9 @@ TEST_F(SceneEventTest, DestroyedTargetIsSkippedQuietly) {
 
 TEST_F(SceneEventTest, WrittenBackAsTheFileGaveIt) {
   const Json written = Codec<SceneEvent<>>::Write(src->onFire);
-  EXPECT_EQ(written.dump(), R"([{"target":"B","method":"Label","args":["hi"]},{"target":"A","method":"GameObject.SetActive","args":[false]}])");
+  EXPECT_EQ(
+      written.dump(),
+      R"([{"target":"B","method":"Label","args":["hi"]},{"target":"A","method":"GameObject.SetActive","args":[false]}])");
 }
 
 }  // namespace

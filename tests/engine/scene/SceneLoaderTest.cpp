@@ -17,9 +17,13 @@ namespace {
 
 class SceneLoaderTest : public camp::test::SceneTest {
  protected:
-  static void Load(std::string_view json) { SceneManager::LoadSceneJson(ParseJson(json, "test.scene.json"), "test.scene.json"); }
+  static void Load(std::string_view json) {
+    SceneManager::LoadSceneJson(ParseJson(json, "test.scene.json"), "test.scene.json");
+  }
   static GameObject* At(std::string_view path) { return GameObject::Find(path); }
-  static SceneProbe* ProbeAt(std::string_view path) { return At(path) ? At(path)->GetComponent<SceneProbe>() : nullptr; }
+  static SceneProbe* ProbeAt(std::string_view path) {
+    return At(path) ? At(path)->GetComponent<SceneProbe>() : nullptr;
+  }
 
   static void AddTreePrefab() {
     // The probe refers to its own child, and its event calls that child's probe.
@@ -28,7 +32,8 @@ class SceneLoaderTest : public camp::test::SceneTest {
       "components": [{"type": "SceneProbe", "count": 1, "target": {"ref": "Leaf"}, "other": {"ref": "Leaf"},
                       "onFire": [{"target": "Leaf", "method": "Ping"}]}],
       "children": [{"name": "Leaf", "components": [{"type": "SceneProbe"}]}]
-    })", "Tree"));
+    })",
+                                                       "Tree"));
   }
 };
 
@@ -105,7 +110,8 @@ TEST_F(SceneLoaderTest, InstantiatedPrefabRefersToTheCopysOwnChild) {
 }
 
 TEST_F(SceneLoaderTest, ListedCompanionIsFilledInRatherThanAddedTwice) {
-  Load(R"({"objects": [{"name": "A", "components": [{"type": "SceneNeedsBox"}, {"type": "SceneBox", "size": [2, 3, 4]}]}]})");
+  Load(
+      R"({"objects": [{"name": "A", "components": [{"type": "SceneNeedsBox"}, {"type": "SceneBox", "size": [2, 3, 4]}]}]})");
   auto boxes = At("A")->GetComponents<camp::test::SceneBox>();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_FLOAT_EQ(boxes[0]->size.z, 4);
@@ -143,38 +149,50 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].components[0]: unknown field 'speeed' of SceneProbe"},
         Refusal{"WrongValueType", R"({"objects": [{"components": [{"type": "SceneProbe", "count": "three"}]}]})",
                 "objects[0].components[0].count: expected an integer"},
-        Refusal{"WrongVectorSize", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "objects[0].position: expected an array of 3"},
+        Refusal{"WrongVectorSize", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+                "objects[0].position: expected an array of 3"},
         Refusal{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0].colour: unknown key"},
-        Refusal{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Nobody"}]})", "objects[0].tag: unknown tag 'Nobody'"},
-        Refusal{"DanglingReference",
-                R"({"objects": [{"name": "A", "children": [{"components": [{"type": "SceneProbe", "target": {"ref": "A/Missing"}}]}]}]})",
-                "objects[0].children[0].components[0].target: no object at path 'A/Missing'"},
-        Refusal{"ReferenceToMissingComponent", R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "other": {"ref": "B"}}]},
+        Refusal{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Nobody"}]})",
+                "objects[0].tag: unknown tag 'Nobody'"},
+        Refusal{
+            "DanglingReference",
+            R"({"objects": [{"name": "A", "children": [{"components": [{"type": "SceneProbe", "target": {"ref": "A/Missing"}}]}]}]})",
+            "objects[0].children[0].components[0].target: no object at path 'A/Missing'"},
+        Refusal{"ReferenceToMissingComponent",
+                R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "other": {"ref": "B"}}]},
                                                               {"name": "B"}]})",
                 "objects[0].components[0].other: object 'B' has no SceneProbe"},
-        Refusal{"UnknownEventOperation",
-                R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "A", "method": "Ping"}, {"target": "A", "method": "Explode"}]}]}]})",
-                "objects[0].components[0].onFire[1].method: no component of 'A' has an operation 'Explode'"},
-        Refusal{"UnknownEventTarget",
-                R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "Z", "method": "Ping"}]}]}]})",
-                "objects[0].components[0].onFire[0].target: no object at path 'Z'"},
-        Refusal{"WrongEventArgument",
-                R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "A", "method": "SceneProbe.Add", "args": ["x"]}]}]}]})",
-                "objects[0].components[0].onFire[0].args[0]: expected an integer"},
-        Refusal{"EventArgumentMissing",
-                R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "A", "method": "Add"}]}]}]})",
-                "objects[0].components[0].onFire[0]: operation 'Add' needs an argument of type int"},
+        Refusal{
+            "UnknownEventOperation",
+            R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "A", "method": "Ping"}, {"target": "A", "method": "Explode"}]}]}]})",
+            "objects[0].components[0].onFire[1].method: no component of 'A' has an operation 'Explode'"},
+        Refusal{
+            "UnknownEventTarget",
+            R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "Z", "method": "Ping"}]}]}]})",
+            "objects[0].components[0].onFire[0].target: no object at path 'Z'"},
+        Refusal{
+            "WrongEventArgument",
+            R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "A", "method": "SceneProbe.Add", "args": ["x"]}]}]}]})",
+            "objects[0].components[0].onFire[0].args[0]: expected an integer"},
+        Refusal{
+            "EventArgumentMissing",
+            R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "onFire": [{"target": "A", "method": "Add"}]}]}]})",
+            "objects[0].components[0].onFire[0]: operation 'Add' needs an argument of type int"},
         Refusal{"DegenerateValue", R"({"objects": [{"components": [{"type": "SceneBox", "size": [1, 0, 1]}]}]})",
                 "objects[0].components[0]: a box needs a size above zero"},
-        Refusal{"MissingPrefab", R"({"objects": [{"name": "A"}, {"prefab": "prefabs/Nope"}]})", "objects[1].prefab: no prefab 'prefabs/Nope'"},
-        Refusal{"OverrideOfAbsentComponent", R"({"objects": [{"prefab": "prefabs/Tree", "overrides": {"SceneBox": {"size": [1, 1, 1]}}}]})",
+        Refusal{"MissingPrefab", R"({"objects": [{"name": "A"}, {"prefab": "prefabs/Nope"}]})",
+                "objects[1].prefab: no prefab 'prefabs/Nope'"},
+        Refusal{"OverrideOfAbsentComponent",
+                R"({"objects": [{"prefab": "prefabs/Tree", "overrides": {"SceneBox": {"size": [1, 1, 1]}}}]})",
                 "objects[0].overrides.SceneBox: prefab 'prefabs/Tree' has no SceneBox"},
-        Refusal{"MissingAsset", R"({"objects": [{"components": [{"type": "SceneProbe", "counter": {"asset": "data/Nope"}}]}]})",
+        Refusal{"MissingAsset",
+                R"({"objects": [{"components": [{"type": "SceneProbe", "counter": {"asset": "data/Nope"}}]}]})",
                 "objects[0].components[0].counter: no data asset 'data/Nope'"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SceneLoaderTest, RefusedPrefabNamesThePrefabFile) {
-  AssetDatabase::AddInline("prefabs/Bad", ParseJson(R"({"components": [{"type": "SceneProbe", "count": true}]})", "Bad"));
+  AssetDatabase::AddInline("prefabs/Bad",
+                           ParseJson(R"({"components": [{"type": "SceneProbe", "count": true}]})", "Bad"));
   try {
     Load(R"({"objects": [{"prefab": "prefabs/Bad"}]})");
     FAIL() << "accepted";
@@ -188,10 +206,14 @@ TEST_F(SceneLoaderTest, RefusedPrefabNamesThePrefabFile) {
 }
 
 TEST_F(SceneLoaderTest, DataAssetIsOneSharedInstanceThatSurvivesSceneLoads) {
-  AssetDatabase::AddInline("data/Score", ParseJson(R"({"type": "SceneCounter", "value": 3, "next": {"asset": "data/Score"}})", "Score"));
-  AssetDatabase::AddInline("scenes/one", ParseJson(R"({"objects": [{"name": "P", "components": [{"type": "SceneProbe", "counter": {"asset": "data/Score"}}]},
+  AssetDatabase::AddInline(
+      "data/Score", ParseJson(R"({"type": "SceneCounter", "value": 3, "next": {"asset": "data/Score"}})", "Score"));
+  AssetDatabase::AddInline(
+      "scenes/one",
+      ParseJson(
+          R"({"objects": [{"name": "P", "components": [{"type": "SceneProbe", "counter": {"asset": "data/Score"}}]},
                                                                     {"name": "Q", "components": [{"type": "SceneProbe", "counter": {"asset": "data/Score"}}]}]})",
-                                                   "one"));
+          "one"));
   SceneManager::LoadSceneNow("scenes/one");
   SceneCounter* counter = ProbeAt("P")->counter.Get();
   ASSERT_TRUE(counter);

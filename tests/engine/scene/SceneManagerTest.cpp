@@ -28,10 +28,12 @@ class SceneManagerTest : public camp::test::SceneTest {
     ProjectSettings::Current().scenes = {"scenes/first", "scenes/second"};
     AssetDatabase::AddInline("scenes/first", ParseJson(R"({"name": "First", "objects": [
       {"name": "Keeper", "components": [{"type": "SceneProbe"}]},
-      {"name": "Old", "components": [{"type": "SceneProbe"}]}]})", "first"));
+      {"name": "Old", "components": [{"type": "SceneProbe"}]}]})",
+                                                       "first"));
     AssetDatabase::AddInline("scenes/second", ParseJson(R"({"objects": [
       {"name": "N1", "components": [{"type": "SceneProbe"}]},
-      {"name": "N2", "components": [{"type": "SceneProbe"}]}]})", "second"));
+      {"name": "N2", "components": [{"type": "SceneProbe"}]}]})",
+                                                        "second"));
   }
   void TearDown() override {
     SceneTest::TearDown();
@@ -77,8 +79,10 @@ TEST_F(SceneManagerTest, LoadRunsAtTheNextFramesFirstStepAndKeepsKeptAliveObject
 
 TEST_F(SceneManagerTest, RefusedSceneAtRunTimeIsLoggedAndLeavesTheRunningScene) {
   SceneManager::LoadSceneNow("first");
-  AssetDatabase::AddInline("scenes/broken", ParseJson(R"({"objects": [{"name": "X", "components": [{"type": "SceneProbe"}]},
-                                                                       {"components": [{"type": "Nope"}]}]})", "broken"));
+  AssetDatabase::AddInline("scenes/broken",
+                           ParseJson(R"({"objects": [{"name": "X", "components": [{"type": "SceneProbe"}]},
+                                                                       {"components": [{"type": "Nope"}]}]})",
+                                     "broken"));
   std::vector<std::string> errors;
   Debug::SetSink([&errors](LogLevel level, std::string_view msg) {
     if (level == LogLevel::Error) errors.emplace_back(msg);
