@@ -347,11 +347,14 @@ std::unique_ptr<ScriptableObject> SceneLoader::CreateAsset(const Json& asset, Lo
   const std::string& typeName = ReadString(*typeIt, ctx);
   const TypeInfo* type = TypeRegistry::Find(typeName);
   if (!type) ctx.Fail("unknown type '" + typeName + "'");
-  const TypeInfo* base = TypeRegistry::Find(typeid(ScriptableObject));
-  if (!base || !type->IsA(*base)) ctx.Fail("'" + typeName + "' is not a data asset type");
+  if (type->isComponent || !type->isObject) ctx.Fail("'" + typeName + "' is not a data asset type");
   if (!type->create) ctx.Fail("'" + typeName + "' is abstract and cannot be created");
+  // Checked on the instance: a data asset type need not declare its base.
   std::unique_ptr<Object> made = type->create();
-  return std::unique_ptr<ScriptableObject>(static_cast<ScriptableObject*>(made.release()));
+  auto* created = dynamic_cast<ScriptableObject*>(made.get());
+  if (!created) ctx.Fail("'" + typeName + "' is not a data asset type");
+  made.release();
+  return std::unique_ptr<ScriptableObject>(created);
 }
 
 void SceneLoader::ReadAsset(ScriptableObject& asset, const Json& json, LoadContext& ctx) {

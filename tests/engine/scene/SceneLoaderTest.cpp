@@ -205,6 +205,30 @@ TEST_F(SceneLoaderTest, RefusedPrefabNamesThePrefabFile) {
   EXPECT_THROW(AssetDatabase::LoadPrefab("prefabs/Loop"), LoadError);
 }
 
+TEST_F(SceneLoaderTest, RefusedDataAssetNamesItsFileAndIsNotKept) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{R"({"value": 1})", "data/Bad (inline): (top): a data asset needs a \"type\""},
+        Case{R"({"type": "SceneProbe"})", "data/Bad (inline): type: 'SceneProbe' is not a data asset type"},
+        Case{R"({"type": "SceneCounter", "valeu": 1})",
+             "data/Bad (inline): (top): unknown field 'valeu' of SceneCounter"},
+        Case{R"({"type": "SceneCounter", "next": {"ref": "A"}})", "data/Bad (inline): next: no object at path 'A'"}}) {
+    AssetDatabase::AddInline("data/Bad", ParseJson(c.json, "Bad"));
+    try {
+      AssetDatabase::LoadAsset("data/Bad");
+      ADD_FAILURE() << c.json;
+    } catch (const LoadError& e) {
+      EXPECT_THAT(e.what(), StartsWith(c.message));
+    }
+  }
+  EXPECT_EQ(SceneCounter::enables, 0);
+  AssetDatabase::AddInline("data/Bad", ParseJson(R"({"type": "SceneCounter", "value": 2})", "Bad"));
+  EXPECT_EQ(static_cast<SceneCounter*>(AssetDatabase::LoadAsset("data/Bad"))->value, 2);
+}
+
 TEST_F(SceneLoaderTest, DataAssetIsOneSharedInstanceThatSurvivesSceneLoads) {
   AssetDatabase::AddInline(
       "data/Score", ParseJson(R"({"type": "SceneCounter", "value": 3, "next": {"asset": "data/Score"}})", "Score"));
