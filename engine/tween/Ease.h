@@ -1,0 +1,53 @@
+#pragma once
+// Easing curves of the tweening library: progress in [0, 1] to eased progress. Every curve gives
+// exactly 0 at 0 and exactly 1 at 1; the Back curves overshoot in between.
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+enum class Ease : std::uint8_t {
+  Linear,
+  InSine, OutSine, InOutSine,
+  InQuad, OutQuad, InOutQuad,
+  InBack, OutBack, InOutBack,
+  InExpo, OutExpo, InOutExpo,
+};
+
+/// The ease a tween gets when none is set.
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+
+/// Eased progress of `t` (clamped to [0, 1]).
+inline float EaseValue(Ease ease, float t) {
+  constexpr float kPi = 3.14159265358979f;
+  constexpr float kBack = 1.70158f;            // overshoot of the Back curves (about 10 %)
+  constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return (1 - std::cos(kPi * t)) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+    case Ease::OutBack: {
+      const float u = t - 1;
+      return 1 + u * u * ((kBack + 1) * u + kBack);
+    }
+    case Ease::InOutBack: {
+      const float u = 2 * t;
+      if (u < 1) return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2;
+      const float v = u - 2;
+      return (v * v * ((kBackInOut + 1) * v + kBackInOut) + 2) / 2;
+    }
+    case Ease::InExpo: return std::exp2(10 * t - 10);
+    case Ease::OutExpo: return 1 - std::exp2(-10 * t);
+    case Ease::InOutExpo: return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
+  }
+  return t;
+}
+
+}  // namespace engine

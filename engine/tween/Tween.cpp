@@ -1,0 +1,207 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/TweenStore.h"
+
+namespace engine {
+
+using namespace tween_detail;
+
+namespace {
+
+// The slot of a handle whose tween has not finished; kNone otherwise.
+std::uint32_t LiveSlot(TweenHandle handle) {
+  const std::uint32_t slot = TweenStore::Slot(handle);
+  return slot != kNone && !(TweenStore::HotOf(slot).flags & kDead) ? slot : kNone;
+}
+
+}  // namespace
+
+template <class Self>
+Self& TweenSettings<Self>::SetDelay(float seconds) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::SetDelay(slot, seconds);
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::SetId(std::string_view id) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
+    Cold& c = TweenStore::ColdOf(slot);
+    c.idKind = 1;
+    c.idString.assign(id);
+  }
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::SetId(std::int64_t id) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
+    Cold& c = TweenStore::ColdOf(slot);
+    c.idKind = 2;
+    c.idInt = id;
+  }
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::SetTarget(Object* target) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::SetTarget(slot, target);
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::SetUpdate(UpdateType type, bool ignoreTimeScale) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::SetUpdate(slot, type, ignoreTimeScale);
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::SetUpdate(bool ignoreTimeScale) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::SetUnscaled(slot, ignoreTimeScale);
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::OnUpdate(TweenCallback callback) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
+    Hot& h = TweenStore::HotOf(slot);
+    if (callback) h.flags |= kHasUpdate;
+    else h.flags &= ~kHasUpdate;
+    TweenStore::ColdOf(slot).onUpdate = std::move(callback);
+  }
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+Self& TweenSettings<Self>::OnComplete(TweenCallback callback) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::ColdOf(slot).onComplete = std::move(callback);
+  return static_cast<Self&>(*this);
+}
+
+template <class Self>
+bool TweenSettings<Self>::IsActive() const {
+  return TweenStore::IsActive(_handle);
+}
+
+template <class Self>
+void TweenSettings<Self>::Kill(bool complete) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::Kill(slot, complete);
+}
+
+template <class Self>
+void TweenSettings<Self>::Complete() {
+  Kill(true);
+}
+
+template class TweenSettings<Tween>;
+template class TweenSettings<Sequence>;
+
+Tween& Tween::SetEase(Ease ease) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::HotOf(slot).ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
+    Hot& h = TweenStore::HotOf(slot);
+    if (h.flags & kNested) {
+      Debug::LogWarning("Tween.SetLoops: the tween is already in a sequence; set its loops before adding it.");
+      return *this;
+    }
+    h.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    h.loopType = type;
+  }
+  return *this;
+}
+
+Tween& Tween::SetSpeedBased(bool speedBased) {
+  if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
+    Hot& h = TweenStore::HotOf(slot);
+    if (h.flags & (kStarted | kNested)) return *this;
+    if (speedBased) h.flags |= kSpeedBased;
+    else h.flags &= ~kSpeedBased;
+  }
+  return *this;
+}
+
+namespace {
+
+bool AddAt(TweenHandle sequence, TweenHandle child, double at) {
+  const std::uint32_t s = LiveSlot(sequence);
+  const std::uint32_t c = LiveSlot(child);
+  if (s == kNone) return false;
+  if (c == kNone) {
+    Debug::LogWarning("Sequence: the tween to add is not active; nothing was added.");
+    return false;
+  }
+  return TweenStore::AddToSequence(s, c, at);
+}
+
+double EndOf(TweenHandle sequence) {
+  const std::uint32_t s = LiveSlot(sequence);
+  return s == kNone ? 0 : TweenStore::HotOf(s).duration;
+}
+
+}  // namespace
+
+Sequence& Sequence::Append(const Tween& tween) {
+  AddAt(_handle, tween.handle(), EndOf(_handle));
+  return *this;
+}
+
+Sequence& Sequence::Append(const Sequence& sequence) {
+  AddAt(_handle, sequence.handle(), EndOf(_handle));
+  return *this;
+}
+
+Sequence& Sequence::Join(const Tween& tween) {
+  const std::uint32_t s = LiveSlot(_handle);
+  AddAt(_handle, tween.handle(), s == kNone ? 0 : TweenStore::ColdOf(s).lastStart);
+  return *this;
+}
+
+Sequence& Sequence::Insert(float atSeconds, const Tween& tween) {
+  AddAt(_handle, tween.handle(), std::max(0.0f, atSeconds));
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  const std::uint32_t s = LiveSlot(_handle);
+  if (s == kNone) return *this;
+  Hot& h = TweenStore::HotOf(s);
+  if (h.flags & (kStarted | kNested)) {
+    Debug::LogWarning("Sequence: items can only be added before the sequence starts and while it is not inside another one.");
+    return *this;
+  }
+  TweenStore::ColdOf(s).lastStart = h.duration;
+  h.duration += std::max(0.0f, seconds);
+  return *this;
+}
+
+namespace {
+// A callback item; dropped again when the sequence refuses it, so it never fires on its own.
+void AddCall(TweenHandle sequence, TweenCallback callback, double at) {
+  if (LiveSlot(sequence) == kNone) return;
+  const std::uint32_t slot = TweenStore::Create(TweenKind::Call, nullptr, 0);
+  TweenStore::ColdOf(slot).onComplete = std::move(callback);
+  if (!AddAt(sequence, TweenStore::HandleOf(slot), at)) TweenStore::Kill(slot, false);
+}
+}  // namespace
+
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
+  AddCall(_handle, std::move(callback), EndOf(_handle));
+  return *this;
+}
+
+Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback callback) {
+  AddCall(_handle, std::move(callback), std::max(0.0f, atSeconds));
+  return *this;
+}
+
+float Sequence::Duration() const { return static_cast<float>(EndOf(_handle)); }
+
+WaitUntil WaitForTween(const Tween& tween) {
+  return WaitUntil{[handle = tween.handle()] { return !TweenStore::IsActive(handle); }};
+}
+
+}  // namespace engine
