@@ -1,0 +1,41 @@
+#include "engine/ui/Image.h"
+
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMath.h"
+
+namespace engine {
+namespace {
+const bool kRegistered =
+    RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
+                                          {"Sliced", ImageType::Sliced},
+                                          {"Tiled", ImageType::Tiled},
+                                          {"Filled", ImageType::Filled}}) &&
+    RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
+                                            {"Vertical", FillMethod::Vertical},
+                                            {"Radial90", FillMethod::Radial90},
+                                            {"Radial180", FillMethod::Radial180},
+                                            {"Radial360", FillMethod::Radial360}}) &&
+    RegisterType<Image>("Image");
+}
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+  t.Base<Graphic>()
+      .Requires<RectTransform>()
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount, true)
+      .Field("preserveAspect", &Image::preserveAspect);
+}
+
+void Image::SetFillAmount(float amount) { _fillAmount = ui::ClampUnit(amount); }
+
+std::string Image::spriteName() const {
+  const Sprite* s = sprite.Get();
+  return s ? s->name : std::string();
+}
+
+}  // namespace engine
