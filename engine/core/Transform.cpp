@@ -21,12 +21,14 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& world) {
   _localPosition = _parent ? Vector3(_parent->worldToLocalMatrix() * glm::vec4(world, 1)) : world;
+  Touch();
 }
 
 Quaternion Transform::rotation() const { return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation; }
 
 void Transform::SetRotation(const Quaternion& world) {
   _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * world : world);
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
@@ -48,6 +50,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (_parent) std::erase(_parent->_children, this);
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  Touch();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

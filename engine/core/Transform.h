@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 // Local values are relative to the parent; world values are computed through the parent chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,14 +15,26 @@ enum class Space { World, Self };
 class Transform final : public Component {
  public:
   Vector3 localPosition() const { return _localPosition; }
-  void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+  void SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    Touch();
+  }
   Quaternion localRotation() const { return _localRotation; }
-  void SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); }
+  void SetLocalRotation(const Quaternion& q) {
+    _localRotation = glm::normalize(q);
+    Touch();
+  }
   Vector3 localScale() const { return _localScale; }
-  void SetLocalScale(const Vector3& s) { _localScale = s; }
+  void SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    Touch();
+  }
   /// Local Euler angles in degrees, each in [0, 360).
   Vector3 localEulerAngles() const { return math::EulerAngles(_localRotation); }
-  void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = math::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    _localRotation = math::Euler(degrees);
+    Touch();
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& world);
@@ -79,6 +92,12 @@ class Transform final : public Component {
   /// Path from the scene root, names joined by "/".
   std::string GetPath() const;
 
+  /// Run-wide stamp of the last change to this transform's local pose or parent. A world pose is
+  /// unchanged since stamp S while no transform up its parent chain has changedAt() > S.
+  std::uint64_t changedAt() const { return _changedAt; }
+  /// The latest stamp handed out to any transform (lets physics skip worlds where nothing moved).
+  static std::uint64_t poseStamp() { return _poseStamp; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -87,6 +106,9 @@ class Transform final : public Component {
   Vector3 _localScale{1};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  std::uint64_t _changedAt = 0;
+  static inline std::uint64_t _poseStamp = 0;
+  void Touch() { _changedAt = ++_poseStamp; }
 };
 
 }  // namespace engine

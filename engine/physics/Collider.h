@@ -1,10 +1,24 @@
 #pragma once
 // Colliders: the shapes physics queries, triggers, the character controller and the navigation
 // baker read. World pose comes from the transform (rotation and scale applied).
+//
+// A collider joins the physics world when its object goes live (OnAttached) and leaves it when
+// deleted (OnDetached). Disabled colliders and colliders on inactive objects are never found and
+// touch nothing. Changes to the shape fields (center, size, radius, ...) are picked up at the next
+// physics step or the next query after any transform moved; Physics::SyncTransforms forces it.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
+
+class PhysicMaterial;
+class Rigidbody;
+struct WorldShape;
+template <class C>
+class TypeBuilder;
 
 /// Axis-aligned box in world units.
 struct Bounds {
@@ -13,49 +27,98 @@ struct Bounds {
   Vector3 size() const { return extents * 2.0f; }
   Vector3 min() const { return center - extents; }
   Vector3 max() const { return center + extents; }
+  /// Inclusive of the faces.
   bool Contains(const Vector3& p) const;
+  /// True when the boxes touch or overlap.
   bool Intersects(const Bounds& other) const;
   void Encapsulate(const Vector3& p);
   void Encapsulate(const Bounds& other);
+  static Bounds FromMinMax(const Vector3& min, const Vector3& max);
 };
 
 class Collider : public Component {
  public:
+  ~Collider() override;
   bool enabled() const { return _enabled; }
-  void SetEnabled(bool enabled);
+  void SetEnabled(bool enabled) { _enabled = enabled; }
   /// Triggers report enter/exit instead of blocking.
   bool isTrigger = false;
   /// Centre in local space.
   Vector3 center{0};
-  /// World-space bounds of the shape.
+  /// Friction/bounce setting; stored only (no dynamics are simulated). May be null.
+  Ref<PhysicMaterial> material;
+  /// World-space bounds of the shape (computed from the transform now).
   virtual Bounds bounds() const = 0;
+  /// The shape in world space, computed from the transform now.
+  WorldShape worldShape() const;
+  /// Closest point of the collider's solid to `position` (world); `position` itself when inside.
+  Vector3 ClosestPoint(const Vector3& position) const;
+  /// The rigid body on this object or the nearest ancestor; null when none.
+  Rigidbody* attachedRigidbody() const;
+  static void Reflect(TypeBuilder<Collider>& t);
+
+  /// Local shape values packed for change detection (centre, dimensions, axis).
+  struct LocalKey {
+    Vector3 center{0};
+    Vector3 dims{0};
+    int axis = 0;
+    friend bool operator==(const LocalKey&, const LocalKey&) = default;
+  };
 
  protected:
+  Collider() = default;
+  void OnAttached() override;
+  void OnDetached() override;
+  /// The shape for a local-to-world matrix.
+  virtual WorldShape ShapeFor(const glm::mat4& localToWorld) const = 0;
+  virtual LocalKey localKey() const = 0;
+
   bool _enabled = true;
+
+ private:
+  friend class PhysicsWorld;
+  int _physicsSlot = -1;  // index in the physics world's table while registered
 };
 
 class BoxCollider final : public Collider {
  public:
-  /// Size in local space.
+  /// Size in local space; every axis greater than zero.
   Vector3 size{1};
   Bounds bounds() const override;
+  static void Reflect(TypeBuilder<BoxCollider>& t);
+
+ protected:
+  WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
+  LocalKey localKey() const override { return {center, size, 0}; }
 };
 
 class SphereCollider final : public Collider {
  public:
-  /// Radius in local units (scaled by the largest axis of the world scale).
+  /// Radius in local units (scaled by the largest axis of the world scale); greater than zero.
   float radius = 0.5f;
   Bounds bounds() const override;
+  static void Reflect(TypeBuilder<SphereCollider>& t);
+
+ protected:
+  WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
+  LocalKey localKey() const override { return {center, Vector3(radius, 0, 0), 0}; }
 };
 
 class CapsuleCollider final : public Collider {
  public:
+  /// Local units, greater than zero (scaled by the largest of the two cross axes).
   float radius = 0.5f;
-  /// Total height including both caps, local units.
+  /// Total height including both caps, local units, greater than zero; below 2 × radius the
+  /// capsule is a sphere.
   float height = 2.0f;
   /// 0 = x, 1 = y, 2 = z.
   int direction = 1;
   Bounds bounds() const override;
+  static void Reflect(TypeBuilder<CapsuleCollider>& t);
+
+ protected:
+  WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
+  LocalKey localKey() const override { return {center, Vector3(radius, height, 0), direction}; }
 };
 
 }  // namespace engine

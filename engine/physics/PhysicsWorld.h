@@ -1,0 +1,84 @@
+#pragma once
+// The physics world behind Physics and the colliders: the table of registered colliders with their
+// cached world shapes, the broadphase grid, and trigger contacts with their enter/exit events.
+// Internal to engine/physics.
+//
+// Trigger rules: a pair is a contact when both colliders are enabled on active objects, at least
+// one is a trigger, at least one side has a body (a Rigidbody on its object or an ancestor, or a
+// CharacterController on its object), they are not on the same object or body, and their shapes
+// overlap. Events are gathered during detection and dispatched after it, exits first, in the order
+// of the colliders' registration; each side's object hears them (every behaviour, enabled or not)
+// while it is active and its collider is still enabled. A collider that leaves the world during a
+// contact (deleted) gives the other side its exit at once, while the leaving collider still exists.
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/SpatialGrid.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class PhysicsWorld {
+ public:
+  struct Entry {
+    Collider* collider = nullptr;  ///< null: a free slot
+    Transform* transform = nullptr;
+    GameObject* object = nullptr;
+    const GameObject* bodyOwner = nullptr;  ///< object of the body the collider belongs to, or null
+    std::uint64_t seq = 0;                  ///< registration order, never reused
+    std::uint64_t syncedAt = 0;             ///< transform stamp the shape was computed at
+    Collider::LocalKey key;
+    WorldShape shape;
+    Bounds aabb;
+    SpatialGrid::CellRect cells;
+    std::uint32_t mark = 0;  ///< last query that visited it
+  };
+
+  static void Add(Collider& c);
+  static void Remove(Collider& c);
+  /// A Rigidbody (or a CharacterController) was added to or is leaving `object`.
+  static void BodyChanged(const GameObject& object, bool controller, int delta);
+
+  /// Brings cached shapes up to date when any transform changed since the last sync.
+  static void Sync();
+  /// Re-reads every collider, shape fields included.
+  static void SyncAll();
+  /// Trigger detection and dispatch (the runtime calls it after each physics step).
+  static void Step();
+
+  /// Slots of enabled colliders on active objects whose bounds touch `box`, each once, in no
+  /// particular order. Valid until the next call; call Sync first.
+  static std::span<const int> Candidates(const Bounds& box);
+  static const Entry& entry(int slot);
+  static bool Present(const Entry& e);
+
+  static void SetCellSize(float size);
+  static float cellSize();
+  /// Trigger calls are made only inside a run (not while the world is torn down).
+  static void SetDispatchEnabled(bool enabled);
+  static void Reset();
+
+  /// A touching pair (seqA < seqB) and an enter/exit to dispatch.
+  struct Contact {
+    std::uint64_t seqA, seqB;
+    Ref<Collider> a, b;
+  };
+  struct Event {
+    bool enter;
+    Ref<Collider> a, b;
+  };
+
+ private:
+  static void Refresh(Entry& e, bool force);
+  static const GameObject* FindBodyOwner(const Entry& e);
+  static void Detect();
+  static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
+};
+
+}  // namespace engine
