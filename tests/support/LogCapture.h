@@ -24,6 +24,13 @@ class LogCapture {
     for (const auto& e : entries) out.push_back(e.second);
     return out;
   }
+  /// Warnings and errors only.
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+      if (e.first != engine::LogLevel::Info) out.push_back(e.second);
+    return out;
+  }
   bool Contains(std::string_view text) const {
     for (const auto& e : entries)
       if (e.second.find(text) != std::string::npos) return true;

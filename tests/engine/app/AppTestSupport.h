@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
-namespace camp::test {
+// Own namespace: helper names of other suites live in camp::test.
+namespace camp::apptest {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -42,20 +43,8 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary) << text;
 }
 
-/// Errors and warnings logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Debug::SetSink([this](engine::LogLevel level, std::string_view msg) {
-      if (level != engine::LogLevel::Info) errors.emplace_back(msg);
-    });
-  }
-  ~LogCapture() { engine::Debug::SetSink(nullptr); }
-  std::vector<std::string> errors;
-};
-
 /// A run with its own data dir (set before the run starts) and its trace written to a file.
-class DataDirTest : public EngineTest {
+class DataDirTest : public camp::test::EngineTest {
  protected:
   void SetUp() override {
     std::string error;
@@ -89,4 +78,4 @@ class DataDirTest : public EngineTest {
   TempDir traceDir;
 };
 
-}  // namespace camp::test
+}  // namespace camp::apptest

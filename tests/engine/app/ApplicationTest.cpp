@@ -11,11 +11,11 @@ using namespace engine;
 
 namespace {
 
-class ApplicationTest : public camp::test::DataDirTest {};
+class ApplicationTest : public camp::apptest::DataDirTest {};
 
 TEST_F(ApplicationTest, ADataDirThatCannotBeMadeIsRefusedAndTheOldOneStays) {
   const std::string before = Application::persistentDataPath();
-  camp::test::WriteText(Data("plain"), "x");
+  camp::apptest::WriteText(Data("plain"), "x");
   std::string error;
   EXPECT_FALSE(Application::SetPersistentDataPath((Data("plain") / "sub").string(), &error));
   EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;

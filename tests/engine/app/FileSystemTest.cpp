@@ -5,13 +5,13 @@
 #include "engine/app/AppTestSupport.h"
 
 using namespace engine;
-using camp::test::ReadText;
-using camp::test::WriteText;
+using camp::apptest::ReadText;
+using camp::apptest::WriteText;
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileSystemTest : public camp::test::DataDirTest {};
+class FileSystemTest : public camp::apptest::DataDirTest {};
 
 TEST_F(FileSystemTest, EveryOperationIsTracedWithItsPathInTheDataDir) {
   const std::string saves = Application::persistentDataPath() + "/Saves/";
@@ -34,7 +34,7 @@ TEST_F(FileSystemTest, EveryOperationIsTracedWithItsPathInTheDataDir) {
 }
 
 TEST_F(FileSystemTest, PathsLeavingTheDataDirAreRefused) {
-  camp::test::TempDir outside;
+  camp::apptest::TempDir outside;
   WriteText(outside.path / "victim.txt", "keep");
   fs::create_symlink(outside.path, Data("link"));
   fs::create_symlink(outside.path / "new.txt", Data("dangling"));
@@ -49,7 +49,7 @@ TEST_F(FileSystemTest, PathsLeavingTheDataDirAreRefused) {
     EXPECT_FALSE(FileSystem::DeleteFile(path));
     EXPECT_FALSE(FileSystem::DeleteDirectory(path, true));
     EXPECT_FALSE(FileSystem::FileExists(path));
-    EXPECT_EQ(log.errors.size(), 6u);
+    EXPECT_EQ(log.Errors().size(), 6u);
   }
   EXPECT_EQ(ReadText(outside.path / "victim.txt"), "keep");
   EXPECT_FALSE(fs::exists(outside.path / "new.txt"));
@@ -71,7 +71,7 @@ TEST_F(FileSystemTest, FailuresAreLoggedAndLoseNothing) {
   EXPECT_FALSE(FileSystem::WriteAllText("Missing/x.txt", "x"));
   EXPECT_FALSE(FileSystem::ReadAllText("nothing.txt").has_value());
   EXPECT_TRUE(FileSystem::DeleteFile("nothing.txt")) << "deleting a missing file is no error";
-  EXPECT_EQ(log.errors.size(), 5u);
+  EXPECT_EQ(log.Errors().size(), 5u);
   EXPECT_TRUE(fs::exists(Data("two.txt")));
 }
 

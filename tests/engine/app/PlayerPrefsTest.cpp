@@ -6,12 +6,12 @@
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;
-using camp::test::ReadText;
-using camp::test::WriteText;
+using camp::apptest::ReadText;
+using camp::apptest::WriteText;
 
 namespace {
 
-class PlayerPrefsTest : public camp::test::DataDirTest {
+class PlayerPrefsTest : public camp::apptest::DataDirTest {
  protected:
   void Restart() {
     Runtime::EndRun();
@@ -94,8 +94,8 @@ TEST_F(PlayerPrefsTest, ACorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
     camp::test::LogCapture log;
     Restart();
     EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("prefs.json"), std::string::npos);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("prefs.json"), std::string::npos);
     EXPECT_EQ(ReadText(Data("prefs.json.corrupt")), text);
     EXPECT_FALSE(std::filesystem::exists(File()));
   }
@@ -120,7 +120,7 @@ TEST_F(PlayerPrefsTest, AFailedWriteLeavesThePreviousFileWholeAndIsRetried) {
   PlayerPrefs::SetInt("Coins", 2);
   Frames(3);
   EXPECT_EQ(ReadText(File()), before);
-  EXPECT_EQ(log.errors.size(), 1u) << "one error, not one per frame";
+  EXPECT_EQ(log.Errors().size(), 1u) << "one error, not one per frame";
 
   std::filesystem::remove(Data("prefs.json.tmp"));
   Frames(1);
