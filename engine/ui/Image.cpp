@@ -23,7 +23,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
   t.Base<Graphic>()
       .Requires<RectTransform>()
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)

@@ -18,6 +18,7 @@ class Image final : public Graphic {
  public:
   /// The picture; null draws a plain rectangle of the colour. Sprites are shared assets.
   Ref<Sprite> sprite;
+  /// Written "imageType" in files, where "type" names the component.
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   /// Where the fill starts: 0 = left/bottom edge (or the first corner/edge of a radial fill).
