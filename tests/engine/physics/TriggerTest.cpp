@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "PhysicsTestSupport.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using camp::test::Box;
+using camp::test::Sphere;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+// Writes "Self+Other" on enter and "Self-Other" on exit.
+class Listener : public Behaviour {
+ public:
+  std::function<void(Collider&)> onEnter;
+  void OnTriggerEnter(Collider& other) override {
+    gLog.push_back(gameObject().name + "+" + other.gameObject().name);
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerExit(Collider& other) override { gLog.push_back(gameObject().name + "-" + other.gameObject().name); }
+};
+
+class TriggerTest : public camp::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gLog.clear();
+  }
+  // A trigger volume 2 units wide at the origin.
+  static BoxCollider* Volume(const std::string& name = "Volume") {
+    BoxCollider* box = Box(name, {0, 0, 0}, Vector3(2));
+    box->isTrigger = true;
+    box->gameObject().AddComponent<Listener>();
+    return box;
+  }
+  // A kinematic body: a small sphere with a rigid body.
+  static SphereCollider* Body(const std::string& name, const Vector3& at) {
+    SphereCollider* s = Sphere(name, at, 0.25f);
+    s->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    s->gameObject().AddComponent<Listener>();
+    return s;
+  }
+  // Runs frames until at least one more physics step has run.
+  static void Step() {
+    const float before = Time::fixedTime();
+    while (Time::fixedTime() == before) Frames(1);
+  }
+  static std::vector<std::string> Log() { return gLog; }
+};
+
+TEST_F(TriggerTest, BodyWalkingThroughAVolumeEntersOnceAndExitsOnce) {
+  Volume();
+  Collider* body = Body("Body", {-3, 0, 0});
+  for (int i = 0; i <= 24; ++i) {
+    body->transform().SetPosition({-3.0f + 0.25f * static_cast<float>(i), 0, 0});
+    Step();
+  }
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Body", "Body+Volume", "Volume-Body", "Body-Volume"}));
+}
+
+TEST_F(TriggerTest, EnterAndExitHappenInThePhysicsStepAfterTheMove) {
+  Volume();
+  Collider* body = Body("Body", {-3, 0, 0});
+  Step();
+  body->transform().SetPosition({0, 0, 0});
+  EXPECT_TRUE(Log().empty());  // nothing until the step runs
+  Step();
+  EXPECT_EQ(Log().size(), 2u);
+  Step();
+  EXPECT_EQ(Log().size(), 2u);  // staying inside reports nothing more
+}
+
+TEST_F(TriggerTest, EveryBehaviourOfAnActiveObjectHearsEvenWhenDisabled) {
+  Volume();
+  Collider* body = Body("Body", {0, 0, 0});
+  body->GetComponent<Listener>()->SetEnabled(false);
+  body->gameObject().AddComponent<Listener>();
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Body", "Body+Volume", "Body+Volume"}));
+}
+
+// Which pairs raise contacts: at least one trigger and at least one body.
+TEST_F(TriggerTest, PairsNeedATriggerAndABody) {
+  struct Case {
+    const char* name;
+    bool aTrigger, aBody, bTrigger, bBody;
+    bool contact;
+  };
+  const Case cases[] = {
+      {"trigger vs body", true, false, false, true, true},
+      {"trigger with body vs static", true, true, false, false, true},
+      {"trigger vs trigger with body", true, false, true, true, true},
+      {"two triggers without bodies", true, false, true, false, false},
+      {"static vs body", false, false, false, true, false},
+      {"two bodies, no trigger", false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    gLog.clear();
+    Collider* a = Sphere("A", {0, 0, 0}, 1);
+    Collider* b = Sphere("B", {0.5f, 0, 0}, 1);
+    a->isTrigger = c.aTrigger;
+    b->isTrigger = c.bTrigger;
+    if (c.aBody) a->gameObject().AddComponent<Rigidbody>();
+    if (c.bBody) b->gameObject().AddComponent<Rigidbody>();
+    a->gameObject().AddComponent<Listener>();
+    b->gameObject().AddComponent<Listener>();
+    Step();
+    EXPECT_EQ(gLog.size(), c.contact ? 2u : 0u) << c.name;
+    World::Destroy(&a->gameObject());
+    World::Destroy(&b->gameObject());
+    Step();
+  }
+}
+
+TEST_F(TriggerTest, CharacterControllerCountsAsABodyAndCollidersOfOneBodyIgnoreEachOther) {
+  Volume();
+  auto* cc = camp::test::Spawn<CharacterController>("Player", {0, 0, 0});
+  cc->gameObject().AddComponent<Listener>();
+  // A trigger child of a rigid body does not touch its own body's colliders.
+  Collider* body = Body("Cart", {10, 0, 0});
+  Collider* sensor = Sphere("Sensor", {10, 0, 0}, 1);
+  sensor->isTrigger = true;
+  sensor->transform().SetParent(&body->transform());
+  sensor->gameObject().AddComponent<Listener>();
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Player", "Player+Volume"}));
+}
+
+TEST_F(TriggerTest, DisablingTheVolumeWhileOccupiedGivesOnlyTheBodyAnExit) {
+  Collider* volume = Volume();
+  Body("Body", {0, 0, 0});
+  Step();
+  gLog.clear();
+  volume->SetEnabled(false);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Body-Volume"}));
+  Step();
+  EXPECT_EQ(Log().size(), 1u);
+  // Enabled again while still overlapping: enter at the next step, for both.
+  volume->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Body-Volume", "Volume+Body", "Body+Volume"}));
+}
+
+TEST_F(TriggerTest, DeactivatingTheBodyGivesOnlyTheVolumeAnExit) {
+  Volume();
+  Collider* body = Body("Body", {0, 0, 0});
+  Step();
+  gLog.clear();
+  body->gameObject().SetActive(false);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body"}));
+}
+
+TEST_F(TriggerTest, DestroyedBodyGivesTheVolumeAnExitWithTheBodyStillReadable) {
+  Collider* volume = Volume();
+  Collider* body = Body("Body", {0, 0, 0});
+  Step();
+  gLog.clear();
+  Destroy(&body->gameObject());
+  Frames(1);  // destroyed at the end of this frame
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body"}));
+  Step();
+  EXPECT_EQ(Log().size(), 1u);
+  // Destroying a collider component alone works the same way; a volume destroyed together with
+  // its occupant (one tree) tells nobody.
+  Collider* second = Body("Second", {0, 0, 0});
+  Step();
+  gLog.clear();
+  Destroy(second->gameObject().GetComponent<Collider>());
+  Frames(1);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Second"}));
+  Collider* third = Body("Third", {0, 0, 0});
+  third->transform().SetParent(&volume->transform());
+  Step();
+  gLog.clear();
+  Destroy(&volume->gameObject());
+  Frames(1);
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(TriggerTest, CallbacksThatDisableOrDestroyDoNotBreakTheDispatch) {
+  Collider* volume = Volume();
+  Collider* first = Body("First", {0, 0, 0});
+  Collider* second = Body("Second", {0.5f, 0, 0});
+  // The volume's first enter switches the volume off and destroys the second body.
+  bool done = false;
+  volume->GetComponent<Listener>()->onEnter = [&](Collider&) {
+    if (done) return;
+    done = true;
+    volume->SetEnabled(false);
+    Destroy(&second->gameObject());
+  };
+  Step();
+  // Once switched off the volume hears no more; each body heard its enter; the destroyed one
+  // goes away silently, the survivor hears the exit at the next step.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+First", "First+Volume", "Second+Volume"}));
+  gLog.clear();
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"First-Volume"}));
+  EXPECT_TRUE(first->gameObject().activeSelf());
+}
+
+TEST_F(TriggerTest, TurningATriggerSolidEndsItsContacts) {
+  Collider* gate = Volume("Gate");
+  Body("Body", {0, 0, 0});
+  Step();
+  gLog.clear();
+  gate->isTrigger = false;
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Gate-Body", "Body-Gate"}));
+}
+
+}  // namespace
