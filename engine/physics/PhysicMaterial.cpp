@@ -5,7 +5,7 @@
 namespace engine {
 
 void PhysicMaterial::Reflect(TypeBuilder<PhysicMaterial>& t) {
-  t.Base<Object>()
+  t.Base<ScriptableObject>()
       .Field("dynamicFriction", &PhysicMaterial::dynamicFriction)
       .Field("staticFriction", &PhysicMaterial::staticFriction)
       .Field("bounciness", &PhysicMaterial::bounciness)

@@ -1,7 +1,7 @@
 #pragma once
 // Surface setting of a collider (friction and bounce). Stored only: nothing is simulated that
-// would use it. A data asset ({"type": "PhysicMaterial", ...}) or made in code.
-#include "engine/core/Object.h"
+// would use it. A data asset ({"type": "PhysicMaterial", ...}), or ScriptableObject::CreateInstance.
+#include "engine/scene/ScriptableObject.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ class TypeBuilder;
 /// How two surfaces' values combine.
 enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
 
-class PhysicMaterial : public Object {
+class PhysicMaterial : public ScriptableObject {
  public:
   /// 0 (ice) … 1 (rubber) and above.
   float dynamicFriction = 0.6f;
