@@ -1,5 +1,7 @@
 #include "app/Address.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 
 #include "engine/core/GameObject.h"
@@ -48,7 +50,9 @@ const TypeInfo* DynamicOwner(const TypeInfo& type, bool forSet) {
   return nullptr;
 }
 
-std::string StepText(const PathStep& step) { return step.isIndex ? "[" + std::to_string(step.index) + "]" : "'" + step.key + "'"; }
+std::string StepText(const PathStep& step) {
+  return step.isIndex ? fmt::format("[{}]", step.index) : fmt::format("'{}'", step.key);
+}
 
 }  // namespace
 
