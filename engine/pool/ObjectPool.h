@@ -8,6 +8,7 @@
 // Elements that are engine objects are held by handle: one destroyed while idle is skipped.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -18,6 +19,75 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+
+namespace detail {
+/// Set of non-zero 64-bit keys (open addressing, linear probing, backward-shift removal). It
+/// allocates only when it grows past its largest size so far.
+class IdleKeySet {
+ public:
+  void Reserve(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > _keys.size()) Rehash(capacity);
+  }
+  bool Contains(std::uint64_t key) const {
+    if (_keys.empty()) return false;
+    for (std::size_t i = Slot(key);; i = (i + 1) & _mask) {
+      if (_keys[i] == key) return true;
+      if (_keys[i] == 0) return false;
+    }
+  }
+  void Insert(std::uint64_t key) {
+    if ((_count + 1) * 2 > _keys.size()) Rehash(std::max<std::size_t>(16, _keys.size() * 2));
+    std::size_t i = Slot(key);
+    while (_keys[i] != 0 && _keys[i] != key) i = (i + 1) & _mask;
+    if (_keys[i] == 0) ++_count;
+    _keys[i] = key;
+  }
+  void Erase(std::uint64_t key) {
+    if (_keys.empty()) return;
+    std::size_t i = Slot(key);
+    while (_keys[i] != key) {
+      if (_keys[i] == 0) return;
+      i = (i + 1) & _mask;
+    }
+    // Shift later entries of the probe run back so lookups never meet a hole too early.
+    for (std::size_t j = (i + 1) & _mask; _keys[j] != 0; j = (j + 1) & _mask) {
+      const std::size_t home = Slot(_keys[j]);
+      if (((j - home) & _mask) >= ((j - i) & _mask)) {
+        _keys[i] = _keys[j];
+        i = j;
+      }
+    }
+    _keys[i] = 0;
+    --_count;
+  }
+  void Clear() {
+    std::fill(_keys.begin(), _keys.end(), 0);
+    _count = 0;
+  }
+
+ private:
+  std::size_t Slot(std::uint64_t key) const {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key) & _mask;
+  }
+  void Rehash(std::size_t capacity) {
+    std::vector<std::uint64_t> old;
+    old.swap(_keys);
+    _keys.assign(capacity, 0);
+    _mask = capacity - 1;
+    _count = 0;
+    for (std::uint64_t k : old)
+      if (k != 0) Insert(k);
+  }
+  std::vector<std::uint64_t> _keys;
+  std::size_t _mask = 0;
+  std::size_t _count = 0;
+};
+}  // namespace detail
 
 template <class T>
 class ObjectPool {
@@ -40,7 +110,9 @@ class ObjectPool {
       Debug::LogError("ObjectPool: max size must be greater than 0; using 1");
       _maxSize = 1;
     }
-    _idle.reserve(static_cast<std::size_t>(std::clamp(defaultCapacity, 0, _maxSize)));
+    const auto capacity = static_cast<std::size_t>(std::clamp(defaultCapacity, 0, _maxSize));
+    _idle.reserve(capacity);
+    if (_collectionCheck) _idleKeys.Reserve(capacity);
   }
   ObjectPool(const ObjectPool&) = delete;
   ObjectPool& operator=(const ObjectPool&) = delete;
@@ -53,6 +125,7 @@ class ObjectPool {
     T* element = nullptr;
     while (!_idle.empty() && !element) {
       element = Resolve(_idle.back());
+      if (_collectionCheck) _idleKeys.Erase(SlotKey(_idle.back()));
       _idle.pop_back();
       if (!element) --_countAll;  // destroyed while idle: forgotten
     }
@@ -75,13 +148,14 @@ class ObjectPool {
       Debug::LogError("ObjectPool: trying to release a null object");
       return;
     }
-    if (_collectionCheck && IsIdle(element)) {
+    if (_collectionCheck && _idleKeys.Contains(ElementKey(element))) {
       Debug::LogError("ObjectPool: trying to release an object that has already been released to the pool");
       return;
     }
     if (_onRelease) _onRelease(element);
     if (static_cast<int>(_idle.size()) < _maxSize) {
       _idle.push_back(Slot(element));
+      if (_collectionCheck) _idleKeys.Insert(ElementKey(element));
     } else {
       --_countAll;
       if (_onDestroy) _onDestroy(element);
@@ -92,6 +166,7 @@ class ObjectPool {
   void Clear() {
     std::vector<Slot> idle;
     idle.swap(_idle);
+    _idleKeys.Clear();
     for (const Slot& s : idle) {
       --_countAll;
       if (T* element = Resolve(s); element && _onDestroy) _onDestroy(element);
@@ -111,9 +186,16 @@ class ObjectPool {
     if constexpr (kHandles) return s.Get();
     else return s;
   }
-  bool IsIdle(const T* element) const {
-    // Most recent releases are the likeliest double releases: search from the back.
-    return std::any_of(_idle.rbegin(), _idle.rend(), [element](const Slot& s) { return Resolve(s) == element; });
+  // Identity of an element for the already-released check. Objects go by id, which is never
+  // reused, so an entry of an object destroyed while idle matches nothing new.
+  static std::uint64_t IdKey(ObjectId id) { return static_cast<std::uint64_t>(id.index) << 32 | id.generation; }
+  static std::uint64_t ElementKey(const T* element) {
+    if constexpr (kHandles) return IdKey(element->id());
+    else return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+  }
+  static std::uint64_t SlotKey(const Slot& s) {
+    if constexpr (kHandles) return IdKey(s.id());
+    else return ElementKey(s);
   }
 
   Create _create;
@@ -122,6 +204,7 @@ class ObjectPool {
   int _maxSize;
   int _countAll = 0;
   std::vector<Slot> _idle;
+  detail::IdleKeySet _idleKeys;  // keys of _idle, with the check on
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,36 @@ TEST_F(ObjectPoolTest, DoubleReleaseIsRefusedAndThePoolStaysConsistent) {
   Item* first = pool.Get();
   Item* second = pool.Get();
   EXPECT_NE(first, second);
+}
+
+// Many items released and taken in a shuffled order: the check refuses exactly the items that
+// are idle at that moment, however the idle set has grown and shrunk.
+TEST_F(ObjectPoolTest, AlreadyReleasedCheckHoldsForLargeShuffledWorkloads) {
+  ObjectPool<Item> pool = MakePool(true, 10000);
+  std::vector<Item*> out, idle;
+  for (int i = 0; i < 500; ++i) out.push_back(pool.Get());
+  std::mt19937 rng(7);
+  camp::test::LogCapture log;
+  for (int round = 0; round < 5000; ++round) {
+    const bool release = !out.empty() && (idle.empty() || rng() % 2 == 0);
+    if (release) {
+      const std::size_t k = rng() % out.size();
+      pool.Release(out[k]);
+      idle.push_back(out[k]);
+      out.erase(out.begin() + static_cast<long>(k));
+    } else {
+      Item* again = idle[rng() % idle.size()];
+      const std::size_t before = log.entries.size();
+      pool.Release(again);  // already idle: refused
+      ASSERT_EQ(log.entries.size(), before + 1) << "round " << round;
+      Item* got = pool.Get();
+      ASSERT_EQ(got, idle.back()) << "round " << round;
+      idle.pop_back();
+      out.push_back(got);
+    }
+    ASSERT_EQ(pool.CountInactive(), static_cast<int>(idle.size()));
+  }
+  EXPECT_EQ(pool.CountAll(), 500);
 }
 
 TEST_F(ObjectPoolTest, WithoutTheCheckADoubleReleaseIsTheCallersFault) {
