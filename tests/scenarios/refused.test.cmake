@@ -16,6 +16,7 @@ set(cases
   "late-step.run.json|late-step.run.json: steps[1].at: the step comes after the run's end"
   "escaping-file.run.json|escaping-file.run.json: files.../evil.txt: expected a file path inside the data dir"
   "bad-platform.run.json|bad-platform.run.json: platform.os: expected"
+  "bad-stand-in.run.json|bad-stand-in.run.json: platform.ads.nonsense: unknown key"
   "bad-inline-scene.run.json|bad-inline-scene.run.json: sceneInline: objects[0].components[0].period: expected a number"
   "missing-scene.run.json|scenes/none.scene.json")
 foreach(case IN LISTS cases)
