@@ -1,5 +1,10 @@
 #include "game/core/Extentions.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/MeshFilter.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/ParticleSystem.h"
+
 namespace game {
 
 engine::Vector3 Extentions::DirectionTo(const engine::Vector3& s, const engine::Vector3& d) {
@@ -22,6 +27,59 @@ engine::Transform* Extentions::LastChild(const engine::Transform& t) {
     return nullptr;
   }
   return t.children().back();
+}
+
+void Extentions::PlayIfNotPlaying(engine::AudioSource& source) {
+  if (!source.isPlaying()) source.Play();
+}
+
+void Extentions::StopAndClear(engine::ParticleSystem& particles, bool withChildren) {
+  particles.Stop(withChildren, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+}
+
+void Extentions::StopEmission(engine::ParticleSystem& particles, bool withChildren) {
+  particles.Stop(withChildren, engine::ParticleSystemStopBehavior::StopEmitting);
+}
+
+namespace {
+
+void CollectActive(engine::Transform& t, std::vector<engine::Transform*>& out) {
+  out.push_back(&t);
+  for (engine::Transform* child : t.children())
+    if (child->gameObject().activeInHierarchy()) CollectActive(*child, out);
+}
+
+}  // namespace
+
+engine::Bounds Extentions::GetBounds(const engine::Component& root, float expand) {
+  std::vector<engine::Transform*> parts;
+  CollectActive(root.transform(), parts);
+  engine::Vector3 mean(0);
+  for (engine::Transform* t : parts) mean += t->position();
+  mean /= static_cast<float>(parts.size());
+  engine::Bounds box{mean, engine::Vector3(0)};
+  for (engine::Transform* t : parts) {
+    if (auto* renderer = t->gameObject().GetComponent<engine::MeshRenderer>()) box.Encapsulate(renderer->bounds());
+    else if (auto* collider = t->gameObject().GetComponent<engine::Collider>()) box.Encapsulate(collider->bounds());
+  }
+  box.extents += engine::Vector3(expand * 0.5f);
+  return box;
+}
+
+engine::Bounds Extentions::GetBounds(const engine::GameObject& root) {
+  engine::Bounds box{engine::Vector3(0), engine::Vector3(0)};
+  const engine::Transform& space = root.transform();
+  auto visit = [&](auto& self, const engine::Transform& t) -> void {
+    if (auto* filter = t.gameObject().GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh) {
+      const engine::Bounds local = filter->sharedMesh->bounds();
+      // Only the two extreme corners are carried over, as the layout tools expect.
+      box.Encapsulate(space.InverseTransformPoint(t.TransformPoint(local.min())));
+      box.Encapsulate(space.InverseTransformPoint(t.TransformPoint(local.max())));
+    }
+    for (const engine::Transform* child : t.children()) self(self, *child);
+  };
+  visit(visit, space);
+  return box;
 }
 
 }  // namespace game

@@ -7,8 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/media/Camera.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 
@@ -62,6 +65,16 @@ const engine::WaitForSeconds& Helper::WaitFor(float duration) {
   auto it = waits.find(duration);
   if (it == waits.end()) it = waits.emplace(duration, engine::WaitForSeconds{duration}).first;
   return it->second;
+}
+
+engine::Camera* Helper::Camera() {
+  static engine::Ref<engine::Camera> cached;
+  if (!cached) cached = engine::Camera::main();
+  return cached.Get();
+}
+
+bool Helper::InternetIsAvailable() {
+  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 int Helper::RandomInt(int min, int max) { return engine::Random::Range(min, max); }

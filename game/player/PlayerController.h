@@ -1,12 +1,91 @@
 #pragma once
-#include "engine/core/Behaviour.h"
-#include "engine/reflect/Reflect.h"
+// The player character: reads the virtual joystick, turns towards the stick with smoothing,
+// walks along its facing through the character controller, drives its walk and swim animation,
+// tells whether it stands at water level and switches its two trails. Harvesting and combat
+// use the fields declared here and are added with their parts of the game.
+#include "engine/anim/Animation.h"
+#include "engine/core/Ref.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/packages/Health.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/reflect/Codec.h"
+#include "game/core/CachedAnimator.h"
+#include "game/core/events/GameEvents.h"
+#include "game/resources/ResourceCollector.h"
+#include "game/resources/ResourceProvider.h"
 
 namespace game {
 
-class PlayerController : public engine::Behaviour {
+class PlayerController : public CachedAnimator {
  public:
-  static void Reflect(engine::TypeBuilder<PlayerController>& t) { t.Base<engine::Behaviour>(); }
+  // Combat.
+  bool isFighting = false;
+  float attackRadius = 3;
+  engine::LayerMask enemyLayer;
+  int attackPower = 1;
+  engine::Ref<VoidEvent> playerDead;
+  bool _canSearchForEnemy = false;
+  engine::Ref<engine::Health> _hsc;
+  engine::Ref<engine::Health> _enemyHealthSys;
+  // Harvesting.
+  float radius = 5;
+  engine::LayerMask collectibleSourceLayer;
+  engine::Ref<engine::GameObject> scissor;
+  engine::Ref<engine::GameObject> axe;
+  engine::Ref<engine::Animation> _scissorAnimation;
+  engine::Ref<game::ResourceProvider> _resourceProvider;
+  /// The player's resource collector, found at creation on the object or its children.
+  engine::Ref<game::ResourceCollector> ResourceCollector;
+  // Movement.
+  /// World height at or below which the character counts as in the water.
+  float waterLevel = 1;
+  engine::Ref<engine::ParticleSystem> waterSplashParticle;
+  /// Trail behind the character on land.
+  engine::Ref<engine::ParticleSystem> smokeTrail;
+  /// Trail behind the character in the water.
+  engine::Ref<engine::ParticleSystem> waveTrail;
+  /// Heading smoothing state, degrees per second.
+  float _turnSmoothVelocity = 0;
+  float _speedSmoothVelocity = 0;
+  /// Present walking speed, world units per second.
+  float _currentSpeed = 0;
+  /// Raw stick (x horizontal, y vertical) and its direction (length 1 or exactly zero).
+  engine::Vector2 _input{0};
+  engine::Vector2 _inputDir{0};
+  engine::Ref<engine::CharacterController> _characterController;
+  /// Whether the player steers the character.
+  bool CanControl = true;
+  /// Full walking speed, world units per second.
+  float moveSpeed = 0;
+  /// Smoothing time of the heading, seconds.
+  float turnSmoothTime = 0.2f;
+  /// Smoothing time of the speed and of the animation's movement value, seconds.
+  float speedSmoothTime = 0.1f;
+  /// Friction material given to the character controller's collider.
+  engine::Ref<engine::PhysicMaterial> sloppyMaterial;
+
+  void Awake() override;
+  /// Read the inputs, turn, animate (harvest and attack steps follow with their parts).
+  void Update() override;
+  /// Walk.
+  void FixedUpdate() override;
+
+  /// The player steers and the stick is deflected.
+  bool IsPlayerMoving() const;
+  /// The character's world height is at most waterLevel.
+  bool IsPlayerOnWaterGround() const;
+  void ToggleSmokeTrail(bool state);
+  void ToggleWaveTrail(bool state);
+
+  static void Reflect(engine::TypeBuilder<PlayerController>& t);
+
+ private:
+  void ReadInputs();
+  void Turn();
+  void Animate();
+  void Walk();
+  bool _reportedNoController = false;
 };
 
 }  // namespace game

@@ -1,0 +1,7 @@
+#include "game/core/display/ImgColor.h"
+
+namespace game {
+namespace {
+const bool kRegistered = engine::RegisterType<ImgColor>("ImgColor");
+}
+}  // namespace game
