@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Autopilot.h"
 #include "app/Services.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,6 @@ int Play(const PlayCommand& command) {
   const std::string dataDir = command.dataDir.empty() ? engine::Application::DefaultDataPath() : command.dataDir;
   if (!engine::Application::SetPersistentDataPath(dataDir, &error)) return Fail("camp: " + error);
   if (!command.headless) std::printf("camp: there is no window yet; playing headless\n");
-  if (command.autopilot) std::printf("camp: the autopilot is not available yet; nobody touches the joystick\n");
 
   engine::Json platform;
   try {
@@ -85,8 +85,12 @@ int Play(const PlayCommand& command) {
   }
   if (status == 0) {
     const double end = command.seconds;
+    Autopilot pilot;
     do {
-      engine::Runtime::Step();
+      engine::Runtime::AdvanceClock();
+      if (command.autopilot) pilot.Steer();
+      engine::Runtime::Frame();
+      if (command.autopilot) pilot.Report(stdout);
     } while (!engine::Time::ReachedUnscaled(end) && !engine::Runtime::quitRequested());
   }
   const auto frames = engine::Time::frameCount();

@@ -13,6 +13,7 @@ struct PlayCommand {
   std::string dataDir;
   std::uint32_t seed = 1;
   bool headless = false;
+  /// Steer the joystick through a fixed tour and report where the player went.
   bool autopilot = false;
   /// Unscaled seconds to play.
   double seconds = 10;
