@@ -1,0 +1,61 @@
+#pragma once
+// Bakes a navigation mesh with Recast from world-space triangles: walkable ones (floors, and
+// anything else on the surface's walkable layers) and obstacle ones, which are solid and whose
+// footprint, widened by the agent radius, is cut out of the mesh.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshData.h"
+
+namespace engine {
+
+/// Bake settings in world units and degrees (see NavMeshSurface for their meaning).
+struct NavMeshBuildSettings {
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float agentMaxClimb = 0.4f;
+  float agentMaxSlope = 45.0f;
+  float cellSize = 1.0f / 6.0f;
+  float cellHeight = 0.1f;
+};
+
+/// The triangles to bake, gathered from colliders.
+class NavMeshGeometry {
+ public:
+  /// A box of `size` around `center` in the local space of `localToWorld` (rotation and scale
+  /// applied): 12 triangles facing outwards, even under a mirroring scale.
+  void AddBox(const glm::mat4& localToWorld, const Vector3& center, const Vector3& size, bool obstacle);
+
+  bool hasWalkable() const { return _walkableTriangles > 0; }
+  int triangleCount() const { return static_cast<int>(_areas.size()); }
+
+ private:
+  friend std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry&, const NavMeshBuildSettings&, std::string&);
+  struct Obstacle {
+    std::vector<float> footprint;  // convex outline in xz, as (x, y, z) triples
+    float minY, maxY;
+  };
+  std::vector<float> _vertices;        // (x, y, z) triples
+  std::vector<int> _triangles;         // vertex index triples
+  std::vector<unsigned char> _areas;   // per triangle: Recast's walkable or null area
+  std::vector<Obstacle> _obstacles;
+  int _walkableTriangles = 0;
+};
+
+/// The first setting out of range: its field name (null when all are fine) and what is wrong.
+struct NavMeshSettingsProblem {
+  const char* field = nullptr;
+  std::string message;
+};
+NavMeshSettingsProblem CheckNavMeshSettings(const NavMeshBuildSettings& settings);
+
+/// Runs the Recast pipeline on one tile. Null with `error` set when nothing walkable results or
+/// a setting is out of range.
+std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                                          std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/nav/NavMeshData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+
+namespace engine {
+namespace {
+
+constexpr int kQueryNodes = 2048;
+// Detour's tile lookup works on integer cells; a larger box gains nothing on one tile.
+constexpr float kMaxSearch = 1.0e6f;
+
+// Keeps the polygon whose closest point lies nearest the query point; ties keep the first found,
+// and Detour reports polygons in a fixed order, so the answer is deterministic.
+class NearestPolygon final : public dtPolyQuery {
+ public:
+  NearestPolygon(const dtNavMeshQuery& query, const float* point) : _query(query), _point(point) {}
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      bool over = false;
+      if (dtStatusFailed(_query.closestPointOnPoly(refs[i], _point, closest, &over))) continue;
+      const float d2 = dtVdistSqr(closest, _point);
+      if (d2 < bestDistance2) {
+        bestDistance2 = d2;
+        best = refs[i];
+        dtVcopy(bestPoint, closest);
+      }
+    }
+  }
+  dtPolyRef best = 0;
+  float bestDistance2 = std::numeric_limits<float>::infinity();
+  float bestPoint[3] = {0, 0, 0};
+
+ private:
+  const dtNavMeshQuery& _query;
+  const float* _point;
+};
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> NavMeshData::Create(unsigned char* tileData, int tileSize, std::string& error) {
+  std::unique_ptr<NavMeshData> data(new NavMeshData());
+  data->_mesh = dtAllocNavMesh();
+  data->_query = dtAllocNavMeshQuery();
+  if (!data->_mesh || !data->_query) {
+    dtFree(tileData);
+    error = "out of memory for the navigation mesh";
+    return nullptr;
+  }
+  if (dtStatusFailed(data->_mesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
+    dtFree(tileData);  // init does not take ownership when it fails
+    error = "Detour refused the baked tile";
+    return nullptr;
+  }
+  if (dtStatusFailed(data->_query->init(data->_mesh, kQueryNodes))) {
+    error = "Detour could not create a query for the mesh";
+    return nullptr;
+  }
+  const dtNavMesh& mesh = *data->_mesh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) data->_polygonCount += tile->header->polyCount;
+  return data;
+}
+
+NavMeshData::~NavMeshData() {
+  dtFreeNavMeshQuery(_query);
+  dtFreeNavMesh(_mesh);
+}
+
+std::optional<NavMeshPoint> NavMeshData::Nearest(const Vector3& point, float maxDistance, int areaMask) const {
+  if (!(maxDistance >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+    return std::nullopt;
+  const float search = std::min(maxDistance, kMaxSearch);
+  const float center[3] = {point.x, point.y, point.z};
+  const float halfExtents[3] = {search, search, search};
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xFFFF));
+  filter.setExcludeFlags(0);
+  NearestPolygon nearest(*_query, center);
+  _query->queryPolygons(center, halfExtents, &filter, &nearest);
+  if (!nearest.best || nearest.bestDistance2 > maxDistance * maxDistance) return std::nullopt;
+  return NavMeshPoint{nearest.best, Vector3(nearest.bestPoint[0], nearest.bestPoint[1], nearest.bestPoint[2]),
+                      std::sqrt(nearest.bestDistance2)};
+}
+
+float NavMeshData::PathLength(const Vector3& start, const Vector3& end, const dtPolyRef* path, int pathCount) const {
+  if (pathCount <= 0) return math::Distance(start, end);
+  constexpr int kMaxPoints = 64;
+  float points[kMaxPoints * 3];
+  int count = 0;
+  const float from[3] = {start.x, start.y, start.z};
+  const float to[3] = {end.x, end.y, end.z};
+  const dtStatus status = _query->findStraightPath(from, to, path, pathCount, points, nullptr, nullptr, &count, kMaxPoints);
+  if (dtStatusFailed(status) || count == 0) return math::Distance(start, end);
+  float length = dtVdist(from, points);
+  for (int i = 1; i < count; ++i) length += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
+  // A path longer than the buffer: the rest is counted as the straight line to its end.
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) length += dtVdist(&points[(count - 1) * 3], to);
+  return length;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// A navigation mesh baked with Recast from the scene's colliders, and the crowd that moves the
+// agents standing on it. Bakes once, in its Start or at the first navigation use before that
+// (an agent order, a sample), from every enabled, solid (non-trigger) collider on an active
+// object whose layer is in walkableLayers or obstacleLayers. Boxes bake as their 12 triangles;
+// spheres and capsules as the boxes that enclose them, turned with their transform.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/reflect/Codec.h"
+
+namespace engine {
+
+template <class C> class TypeBuilder;
+class NavCrowd;
+class NavMeshAgent;
+class NavMeshData;
+
+class NavMeshSurface final : public Behaviour {
+ public:
+  NavMeshSurface();
+  ~NavMeshSurface() override;
+
+  /// Layers whose colliders are walked on (their tops, where flat enough). Default: every layer.
+  LayerMask walkableLayers{0xFFFFFFFFu};
+  /// Layers whose colliders are solid and cut out of the mesh, widened by agentRadius. A layer
+  /// in both masks counts as an obstacle. Default: none.
+  LayerMask obstacleLayers{};
+  /// Clearance kept from walls and obstacles, world units.
+  float agentRadius = 0.5f;
+  /// Headroom an agent needs, world units.
+  float agentHeight = 2.0f;
+  /// Highest step an agent climbs, world units.
+  float agentMaxClimb = 0.4f;
+  /// Steepest walkable slope, degrees in [0, 90).
+  float agentMaxSlope = 45.0f;
+  /// Horizontal cell of the bake, world units (smaller: finer and slower).
+  float cellSize = 1.0f / 6.0f;
+  /// Vertical cell of the bake, world units.
+  float cellHeight = 0.1f;
+
+  /// Bakes now from the current colliders, replacing an earlier mesh. Agents on the old mesh are
+  /// placed on the new one at the next navigation step and keep their destinations. False,
+  /// with one error naming the surface, when no walkable mesh results.
+  bool BuildNavMesh();
+  /// True once a bake produced a mesh.
+  bool hasNavMesh() const { return _data != nullptr; }
+  /// Polygons of the baked mesh; 0 without one.
+  int polygonCount() const;
+
+  static void Reflect(TypeBuilder<NavMeshSurface>& t);
+
+ protected:
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDetached() override;
+
+ private:
+  friend class NavMesh;
+  friend class NavMeshAgent;
+  /// Bakes on first use; true when a mesh exists.
+  bool EnsureBaked();
+  void ReleaseAgents();
+
+  std::unique_ptr<NavMeshData> _data;
+  std::unique_ptr<NavCrowd> _crowd;
+  bool _bakeTried = false;
+  bool _registered = false;
+};
+
+}  // namespace engine

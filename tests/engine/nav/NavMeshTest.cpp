@@ -1,0 +1,321 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Json.h"
+#include "engine/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr int kGround = 0;
+constexpr int kObstacle = 8;
+constexpr int kIgnored = 9;
+
+// A 20 x 20 floor whose top is at y = 0, a baked surface over it, and log capture.
+class NavMeshTest : public camp::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Debug::SetSink([this](LogLevel level, std::string_view msg) {
+      (level == LogLevel::Warning ? warnings : errors).emplace_back(msg);
+    });
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Debug::SetSink(nullptr);
+  }
+
+  static GameObject* Box(const char* name, const Vector3& position, const Vector3& size, int layer = kGround) {
+    GameObject* go = GameObject::Create(name);
+    go->layer = layer;
+    go->transform().SetPosition(position);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+  }
+  static NavMeshSurface* Surface(const char* name = "Surface") {
+    auto* surface = GameObject::Create(name)->AddComponent<NavMeshSurface>();
+    surface->walkableLayers.value = 1u << kGround;
+    surface->obstacleLayers.value = 1u << kObstacle;
+    return surface;
+  }
+  static NavMeshSurface* Floor() {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    return Surface();
+  }
+  static NavMeshAgent* Agent(const char* name, const Vector3& position) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(position);
+    return go->AddComponent<NavMeshAgent>();
+  }
+  static Vector3 Position(const NavMeshAgent* agent) { return agent->transform().position(); }
+  // Steps frames until `done` holds; false when `maxFrames` pass first.
+  template <class Fn>
+  static bool RunUntil(Fn done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  // With stoppingDistance 0 an agent stops a hair short of its destination.
+  static bool Arrived(const NavMeshAgent* a) {
+    return !a->pathPending() && a->remainingDistance() <= std::max(a->stoppingDistance, 0.05f);
+  }
+
+  std::vector<std::string> warnings, errors;
+};
+
+TEST_F(NavMeshTest, AgentWalksRoundAnObstacleAndReportsArrival) {
+  Floor();
+  Box("Wall", {0, 1, 0}, {1, 2, 10}, kObstacle);  // from z = -5 to 5 across the straight way
+  NavMeshAgent* agent = Agent("Walker", {-6, 0, 0});
+  agent->stoppingDistance = 0.5f;
+  agent->angularSpeed = 720;
+  Frames(1);
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  EXPECT_TRUE(agent->pathPending());
+  EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+
+  ASSERT_TRUE(RunUntil([&] { return !agent->pathPending(); }, 10));
+  EXPECT_TRUE(agent->hasPath());
+  // Round the wall's end, widened by the agent radius: longer than the straight 12 units.
+  EXPECT_GT(agent->remainingDistance(), 16.0f);
+
+  float widest = 0;
+  bool crossedWall = false, facedMotion = true;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const Vector3 p = Position(agent);
+        widest = std::max(widest, std::abs(p.z));
+        crossedWall |= std::abs(p.x) < 0.5f && std::abs(p.z) < 5.0f;
+        const Vector3 v = agent->velocity();
+        if (glm::length(Vector3(v.x, 0, v.z)) > 3.0f && glm::dot(agent->transform().forward(), glm::normalize(v)) < 0.7f)
+          facedMotion = false;
+        return Arrived(agent);
+      },
+      60 * 15));
+  EXPECT_FALSE(crossedWall);
+  EXPECT_GT(widest, 5.0f);
+  EXPECT_TRUE(facedMotion);
+  EXPECT_NEAR(Position(agent).x, 6, 0.6f);
+  EXPECT_NEAR(Position(agent).z, 0, 0.6f);
+  // Once arrived it brakes and stays arrived.
+  Frames(60);
+  EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance);
+  EXPECT_LT(glm::length(agent->velocity()), 0.05f);
+  EXPECT_TRUE(warnings.empty() && errors.empty());
+}
+
+TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinTheLimit) {
+  Floor();
+  Box("Ignored", {40, -0.5f, 0}, {10, 1, 10}, kIgnored);  // not on a walkable layer: no mesh there
+  struct Case {
+    Vector3 point;
+    float maxDistance;
+    bool found;
+    float distance;
+  };
+  // The floor's mesh ends agentRadius (0.5) inside its edge at x = 10.
+  const Case cases[] = {
+      {{0, 2, 0}, 3, true, 2},       // 2 above
+      {{0, 4, 0}, 3, false, 0},      // 4 above, limit 3
+      {{11.5f, 0, 0}, 3, true, 2},   // 2 beyond the edge
+      {{13.5f, 0, 0}, 3, false, 0},  // 4 beyond the edge
+      {{3, 0, 3}, 0.1f, true, 0},    // on the mesh
+      {{3, 0, 3}, -1, false, 0},     // a negative limit finds nothing
+      {{40, 0, 0}, 3, false, 0},     // over the ignored layer's box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "point (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")");
+    auto hit = NavMesh::SamplePosition(c.point, c.maxDistance, NavMesh::AllAreas);
+    ASSERT_EQ(hit.has_value(), c.found);
+    if (!hit) continue;
+    EXPECT_NEAR(hit->distance, c.distance, 0.15f);
+    EXPECT_NEAR(hit->distance, glm::length(hit->position - c.point), 1e-4f);
+    EXPECT_NEAR(hit->position.y, 0, 0.15f);
+    // The hit lies on the mesh: sampling it again finds itself.
+    auto again = NavMesh::SamplePosition(hit->position, 0.01f);
+    ASSERT_TRUE(again);
+    EXPECT_LT(again->distance, 1e-3f);
+  }
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 2, 0}, 3, 0));  // no area in the mask
+}
+
+TEST_F(NavMeshTest, ObstacleFootprintIsCutOutWidenedByTheAgentRadius) {
+  Floor();
+  Box("Pillar", {0, 1, 0}, {2, 2, 2}, kObstacle);
+  Box("Step", {5, 0.1f, 5}, {2, 0.2f, 2}, kObstacle);  // too low to block by height alone
+  // Nearest mesh point to each centre lies on the cut's edge: half the size plus the radius.
+  auto pillar = NavMesh::SamplePosition({0, 0, 0}, 3);
+  ASSERT_TRUE(pillar);
+  EXPECT_NEAR(std::max(std::abs(pillar->position.x), std::abs(pillar->position.z)), 1.5f, 0.2f);
+  auto step = NavMesh::SamplePosition({5, 0, 5}, 3);
+  ASSERT_TRUE(step);
+  EXPECT_NEAR(std::max(std::abs(step->position.x - 5), std::abs(step->position.z - 5)), 1.5f, 0.2f);
+}
+
+TEST_F(NavMeshTest, DisabledAgentStaysAndReEnablingPutsItBackWhereItStands) {
+  Floor();
+  NavMeshAgent* agent = Agent("Walker", {-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  Frames(30);
+  agent->SetEnabled(false);
+  const Vector3 stopped = Position(agent);
+  EXPECT_GT(stopped.x, -5.5f);
+  Frames(30);
+  EXPECT_EQ(Position(agent), stopped);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->velocity(), Vector3(0));
+  EXPECT_FALSE(agent->SetDestination({0, 0, 6}));
+  EXPECT_EQ(warnings.size(), 1u);
+
+  agent->transform().SetPosition({3, 0.7f, 3});  // moved by hand while off, a little above the floor
+  agent->SetEnabled(true);
+  Frames(1);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_NEAR(Position(agent).x, 3, 1e-3f);
+  EXPECT_NEAR(Position(agent).y, 0, 0.15f);
+  EXPECT_NEAR(Position(agent).z, 3, 1e-3f);
+  EXPECT_FALSE(agent->hasPath());  // the old order was dropped with the disable
+  Frames(30);
+  EXPECT_NEAR(Position(agent).x, 3, 1e-3f);
+  ASSERT_TRUE(agent->SetDestination({3, 0, -3}));
+  EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 5));
+}
+
+TEST_F(NavMeshTest, SurfaceWithoutWalkableGeometryLogsOnceAndAgentsIgnoreOrders) {
+  Box("Rock", {0, -0.5f, 0}, {20, 1, 20}, kIgnored);
+  Surface("EmptySurface");
+  NavMeshAgent* a = Agent("A", {0, 0, 0});
+  NavMeshAgent* b = Agent("B", {1, 0, 0});
+  EXPECT_FALSE(a->SetDestination({5, 0, 5}));
+  Frames(10);
+  EXPECT_FALSE(b->SetDestination({5, 0, 5}));
+  EXPECT_FALSE(a->SetDestination({-5, 0, 5}));
+  EXPECT_FALSE(a->Warp({2, 0, 2}));
+  Frames(10);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("EmptySurface"));
+  EXPECT_EQ(warnings.size(), 4u);  // one per ignored order
+  EXPECT_EQ(Position(a), Vector3(0, 0, 0));
+  EXPECT_FALSE(a->isOnNavMesh());
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 5));
+}
+
+TEST_F(NavMeshTest, StoppedAgentHoldsItsPathAndWarpForgetsIt) {
+  Floor();
+  NavMeshAgent* agent = Agent("Walker", {-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+  Frames(30);
+  agent->isStopped = true;
+  Frames(60);
+  const Vector3 held = Position(agent);
+  Frames(30);
+  EXPECT_NEAR(glm::length(Position(agent) - held), 0, 1e-3f);
+  EXPECT_TRUE(agent->hasPath());
+  agent->isStopped = false;
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+
+  EXPECT_TRUE(agent->Warp({-2, 1, -2}));
+  EXPECT_NEAR(Position(agent).x, -2, 1e-3f);
+  EXPECT_NEAR(Position(agent).y, 0, 0.15f);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  EXPECT_FALSE(agent->Warp({-2, 0, 30}));  // far off the mesh: refused, agent stays
+  EXPECT_NEAR(Position(agent).x, -2, 1e-3f);
+}
+
+TEST_F(NavMeshTest, AgentMovedByHandIsReplacedThereAndKeepsItsOrder) {
+  Floor();
+  NavMeshAgent* agent = Agent("Walker", {-6, 0, -6});
+  ASSERT_TRUE(agent->SetDestination({6, 0, -6}));
+  Frames(20);
+  agent->transform().SetPosition({0, 0, 6});
+  Frames(1);
+  EXPECT_NEAR(Position(agent).z, 6, 0.2f);
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).x, 6, 0.1f);
+  EXPECT_NEAR(Position(agent).z, -6, 0.1f);
+}
+
+TEST_F(NavMeshTest, ManyAgentsOutgrowTheCrowdAndAllArrive) {
+  Floor();
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 40; ++i) {  // 8 columns of 5, each walking 12 units up its column
+    const float x = -7.0f + static_cast<float>(i % 8) * 2, z = -9.0f + static_cast<float>(i / 8) * 1.5f;
+    NavMeshAgent* a = Agent("A", {x, 0, z});
+    a->stoppingDistance = 0.3f;
+    agents.push_back(a);
+    ASSERT_TRUE(a->SetDestination({x, 0, z + 12}));
+  }
+  EXPECT_TRUE(RunUntil([&] { return std::all_of(agents.begin(), agents.end(), Arrived); }, 60 * 20));
+  for (NavMeshAgent* a : agents) EXPECT_GT(Position(a).z, 2.5f);
+}
+
+// The same orders give the same walk, to the bit.
+TEST_F(NavMeshTest, WalksAreDeterministic) {
+  auto walk = [this] {
+    Floor();
+    Box("Wall", {0, 1, 0}, {1, 2, 10}, kObstacle);
+    std::vector<NavMeshAgent*> agents{Agent("A", {-6, 0, -1}), Agent("B", {6, 0, 1})};
+    agents[0]->SetDestination({6, 0, 1});
+    agents[1]->SetDestination({-6, 0, -1});
+    std::vector<Vector3> track;
+    for (int i = 0; i < 200; ++i) {
+      Frames(1);
+      for (NavMeshAgent* a : agents) track.push_back(Position(a));
+    }
+    return track;
+  };
+  const std::vector<Vector3> first = walk();
+  Runtime::EndRun();
+  Runtime::BeginRun();
+  EXPECT_EQ(walk(), first);
+}
+
+TEST_F(NavMeshTest, SceneFilesSetSurfaceAndAgentFieldsAndRefuseBadValues) {
+  const char* scene = R"({"name": "nav", "objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Nav", "components": [{"type": "NavMeshSurface", "walkableLayers": ["Default"], "agentRadius": 0.25,
+                                    "cellSize": 0.125}]},
+    {"name": "Walker", "position": [-5, 0, 0], "components": [
+      {"type": "NavMeshAgent", "speed": 5, "stoppingDistance": 0.25, "avoidance": "None"}]}
+  ]})";
+  SceneManager::LoadSceneJson(ParseJson(scene, "nav.scene.json"), "nav.scene.json");
+  auto* surface = GameObject::Find("Nav")->GetComponent<NavMeshSurface>();
+  auto* agent = GameObject::Find("Walker")->GetComponent<NavMeshAgent>();
+  EXPECT_FLOAT_EQ(surface->agentRadius, 0.25f);
+  EXPECT_EQ(surface->walkableLayers.value, 1u);
+  EXPECT_FLOAT_EQ(agent->speed, 5);
+  EXPECT_EQ(agent->avoidance, AvoidanceQuality::None);
+  Frames(1);
+  EXPECT_TRUE(surface->hasNavMesh());
+  // The narrower agent radius leaves mesh closer to the floor's edge.
+  auto edge = NavMesh::SamplePosition({12, 0, 0}, 3);
+  ASSERT_TRUE(edge);
+  EXPECT_NEAR(edge->position.x, 9.75f, 0.15f);
+
+  const char* bad = R"({"name": "bad", "objects": [
+    {"name": "Nav", "components": [{"type": "NavMeshSurface", "cellSize": 0}]}]})";
+  try {
+    SceneManager::LoadSceneJson(ParseJson(bad, "bad.scene.json"), "bad.scene.json");
+    ADD_FAILURE() << "a zero cell size was accepted";
+  } catch (const LoadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("bad.scene.json"));
+    EXPECT_THAT(e.what(), HasSubstr("cellSize"));
+  }
+}
+
+}  // namespace
