@@ -190,7 +190,7 @@ class ObjectPool {
   // reused, so an entry of an object destroyed while idle matches nothing new.
   static std::uint64_t IdKey(ObjectId id) { return static_cast<std::uint64_t>(id.index) << 32 | id.generation; }
   static std::uint64_t ElementKey(const T* element) {
-    if constexpr (kHandles) return IdKey(element->id());
+    if constexpr (kHandles) return IdKey(static_cast<const Object*>(element)->id());  // T may hide id()
     else return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
   }
   static std::uint64_t SlotKey(const Slot& s) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -127,18 +128,30 @@ TEST_F(ObjectPoolTest, ReleaseBeyondMaxSizeRunsOnReleaseThenDropsTheItem) {
   EXPECT_EQ(pool.CountAll(), 0);
 }
 
+// A pooled component with a field of its own named like Object::id (as the game's pooled base has).
+struct PooledCoin : Behaviour {
+  std::uint8_t id = 0;
+};
+
 TEST_F(ObjectPoolTest, PooledObjectDestroyedWhileIdleIsSkipped) {
   int created = 0;
-  ObjectPool<GameObject> pool([&created] { return GameObject::Create("Coin" + std::to_string(++created)); },
-                              [](GameObject* go) { go->SetActive(true); }, [](GameObject* go) { go->SetActive(false); });
-  GameObject* coin = pool.Get();
+  ObjectPool<PooledCoin> pool(
+      [&created] {
+        auto* coin = GameObject::Create("Coin" + std::to_string(++created))->AddComponent<PooledCoin>();
+        coin->id = 4;
+        return coin;
+      },
+      [](PooledCoin* c) { c->gameObject().SetActive(true); }, [](PooledCoin* c) { c->gameObject().SetActive(false); });
+  PooledCoin* coin = pool.Get();
   pool.Release(coin);
-  World::Destroy(coin);
+  World::Destroy(&coin->gameObject());
   Frames(1);  // gone at the end of the frame, while idle
-  GameObject* next = pool.Get();
+  PooledCoin* next = pool.Get();
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->name, "Coin2");
+  EXPECT_EQ(next->gameObject().name, "Coin2");
   EXPECT_EQ(pool.CountAll(), 1);
+  pool.Release(next);
+  EXPECT_EQ(pool.Get(), next);
 }
 
 TEST_F(ObjectPoolTest, CreateThatGivesNothingIsALoggedError) {
