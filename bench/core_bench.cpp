@@ -1,4 +1,5 @@
-// Frame cost of the engine core: behaviours, routines, instantiation, and heap use of a warm frame.
+// Frame cost of the engine core: behaviours and routines, and heap use of a warm frame.
+// (Instantiation and scene loading are measured in scene_bench.)
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -15,14 +16,7 @@ class Idle : public Behaviour {
   void Update() override {}
 };
 
-class Data : public Behaviour {
- public:
-  float speed = 1;
-  Ref<Transform> target;
-  static void Reflect(TypeBuilder<Data>& t) { t.Base<Behaviour>().Field("speed", &Data::speed).Field("target", &Data::target); }
-};
-
-const bool kRegistered = RegisterType<Idle>("BenchIdle") && RegisterType<Data>("BenchData");
+const bool kRegistered = RegisterType<Idle>("BenchIdle");
 
 Routine WaitEachFrame() {
   for (;;) co_await NextFrame{};
@@ -60,34 +54,6 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   Runtime::EndRun();
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// A 20-object tree (root and 19 children) with 3 components each (transform, two behaviours).
-void BM_InstantiatePrefab(benchmark::State& state) {
-  Runtime::BeginRun();
-  GameObject* root = World::CreateObject("Prefab", true);
-  root->AddComponent<Data>();
-  root->AddComponent<Idle>();
-  for (int i = 0; i < 19; ++i) {
-    std::string name = "Child";
-    name += std::to_string(i);
-    GameObject* child = World::CreateObject(name, true);
-    child->transform().SetParent(&root->transform(), false);
-    child->AddComponent<Data>()->target = &root->transform();
-    child->AddComponent<Idle>();
-  }
-  std::vector<GameObject*> made;
-  for (auto _ : state) {
-    made.push_back(Instantiate(*root));
-    if (made.size() == 256) {
-      state.PauseTiming();
-      for (GameObject* go : made) World::DestroyImmediate(go);
-      made.clear();
-      state.ResumeTiming();
-    }
-  }
-  Runtime::EndRun();
-}
-BENCHMARK(BM_InstantiatePrefab)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
