@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/media/TraceCapture.h"
 #include "support/EngineFixture.h"
@@ -238,6 +239,8 @@ TEST_F(AnimatorTest, ControllerComesFromTheAssetsFolderByPath) {
   EXPECT_EQ(a->controllerPath(), "anim/Test");
   EXPECT_TRUE(a->IsInState("Idle"));
   EXPECT_EQ(AnimatorController::Load("anim/Test").get(), a->controller());  // loaded once per run
+  GameObject* copy = Instantiate(a->gameObject());
+  EXPECT_EQ(copy->GetComponent<Animator>()->controller(), a->controller());  // copies share it
 
   try {
     a->SetControllerPath("anim/Missing");
