@@ -8,6 +8,7 @@
 
 #include "app/Scenario.h"
 #include "app/Services.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/app/Application.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
@@ -62,8 +63,11 @@ void ApplyInputs(const Scenario& s) {
     ConfigurePlatform(s.platform, ctx);
   }
   for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
-  for (auto it = s.assetsInline.begin(); it != s.assetsInline.end(); ++it)
-    engine::AssetDatabase::AddInline(it.key(), it.value(), s.file + ": assetsInline." + it.key());
+  // Animator controllers have a loader of their own; every other kind is the asset database's.
+  for (auto it = s.assetsInline.begin(); it != s.assetsInline.end(); ++it) {
+    if (it.key().starts_with("anim/")) engine::AnimatorController::AddInline(it.key(), it.value());
+    else engine::AssetDatabase::AddInline(it.key(), it.value(), s.file + ": assetsInline." + it.key());
+  }
 }
 
 // Sets are tried on a scratch instance of their type, so a value the field cannot take is refused
