@@ -21,6 +21,10 @@ ObjectTable& Table() {
   return table;
 }
 
+// Constant-initialised, so objects destroyed during program exit still find it intact.
+constexpr int kMaxDestroyListeners = 8;
+void (*gDestroyListeners[kMaxDestroyListeners])(ObjectId) = {};
+
 }  // namespace
 
 Object::Object() {
@@ -38,6 +42,8 @@ Object::Object() {
 }
 
 Object::~Object() {
+  for (auto* listener : gDestroyListeners)
+    if (listener) listener(_id);
   ObjectTable& t = Table();
   Slot& slot = t.slots[_id.index];
   slot.object = nullptr;
@@ -52,6 +58,15 @@ bool Object::IsAlive(ObjectId id) {
 }
 
 Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? Table().slots[id.index].object : nullptr; }
+
+bool Object::AddDestroyListener(void (*listener)(ObjectId id)) {
+  for (auto*& slot : gDestroyListeners)
+    if (!slot) {
+      slot = listener;
+      return true;
+    }
+  return false;
+}
 
 const TypeInfo* Object::GetType() const { return TypeRegistry::Find(typeid(*this)); }
 

@@ -38,6 +38,10 @@ class Object {
   static bool IsAlive(ObjectId id);
   /// The live object with this id, or null.
   static Object* Resolve(ObjectId id);
+  /// Registers a function told the id of every object as it is destroyed, for services that index
+  /// objects by id (the tween store drops the tweens of a destroyed target). At most 8; call from a
+  /// static initialiser. Returns false when full.
+  static bool AddDestroyListener(void (*listener)(ObjectId id));
 
  private:
   ObjectId _id;

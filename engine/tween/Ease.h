@@ -17,13 +17,11 @@ enum class Ease : std::uint8_t {
 /// The ease a tween gets when none is set.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
-/// Eased progress of `t` (clamped to [0, 1]).
-inline float EaseValue(Ease ease, float t) {
+/// Eased progress of `t` for 0 < t < 1 (no clamping; see EaseValue).
+inline float EaseCurve(Ease ease, float t) {
   constexpr float kPi = 3.14159265358979f;
   constexpr float kBack = 1.70158f;            // overshoot of the Back curves (about 10 %)
   constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::InSine: return 1 - std::cos(t * kPi / 2);
@@ -48,6 +46,13 @@ inline float EaseValue(Ease ease, float t) {
     case Ease::InOutExpo: return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(10 - 20 * t)) / 2;
   }
   return t;
+}
+
+/// Eased progress of `t` (clamped to [0, 1], so the ends are exact).
+inline float EaseValue(Ease ease, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  return EaseCurve(ease, t);
 }
 
 }  // namespace engine

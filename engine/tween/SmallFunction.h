@@ -47,14 +47,14 @@ class SmallFunction<R(A...), N> {
 
  private:
   struct Ops {
-    R (*invoke)(void*, A&&...);
+    R (*invoke)(void*, A...);  // arguments as declared: small values travel in registers
     void (*move)(void* dst, void* src) noexcept;
     void (*destroy)(void*) noexcept;
   };
 
   template <class F>
   struct Inline {
-    static R Invoke(void* p, A&&... a) { return (*static_cast<F*>(p))(std::forward<A>(a)...); }
+    static R Invoke(void* p, A... a) { return (*static_cast<F*>(p))(std::forward<A>(a)...); }
     static void Move(void* dst, void* src) noexcept {
       ::new (dst) F(std::move(*static_cast<F*>(src)));
       static_cast<F*>(src)->~F();
@@ -65,7 +65,7 @@ class SmallFunction<R(A...), N> {
   template <class F>
   struct Heap {
     static F*& Ptr(void* p) { return *static_cast<F**>(p); }
-    static R Invoke(void* p, A&&... a) { return (*Ptr(p))(std::forward<A>(a)...); }
+    static R Invoke(void* p, A... a) { return (*Ptr(p))(std::forward<A>(a)...); }
     static void Move(void* dst, void* src) noexcept { ::new (dst) F*(Ptr(src)); }
     static void Destroy(void* p) noexcept { delete Ptr(p); }
     static constexpr Ops kOps{&Invoke, &Move, &Destroy};

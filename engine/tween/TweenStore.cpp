@@ -26,11 +26,17 @@ struct Block {
   Cold cold[kBlockSize];
 };
 
+// A lane keeps the record's address beside its slot, so the step reaches it with one load.
+struct LaneItem {
+  Hot* hot;
+  std::uint32_t slot;
+};
+
 struct StoreState {
   std::vector<std::unique_ptr<Block>> blocks;
   std::uint32_t count = 0;  // slots ever made
   std::vector<std::uint32_t> freeSlots;
-  std::vector<std::uint32_t> lanes[kLanes];
+  std::vector<LaneItem> lanes[kLanes];
   bool laneDirty[kLanes] = {};
   std::vector<std::uint32_t> byTarget;  // first slot per object-table index
   // Slots found by a Kill / Complete; one buffer per nesting level, since OnComplete may call them again.
@@ -39,12 +45,15 @@ struct StoreState {
   double fixedNow = 0;  // time of the last physics step
 };
 
+// Never destroyed: objects destroyed during program exit still report to it.
 StoreState& S() {
-  static StoreState state;
-  return state;
+  static StoreState* state = new StoreState;
+  return *state;
 }
 
-const bool kRegistered = Statics::Register([] { TweenStore::Clear(); });
+void OnObjectDestroyed(ObjectId id);
+
+const bool kRegistered = Statics::Register([] { TweenStore::Clear(); }) && Object::AddDestroyListener(&OnObjectDestroyed);
 const bool kHooked = Runtime::AddHook(FramePhase::FixedTweens, 0, [] { TweenStore::Step(UpdateType::Fixed); }) &&
                      Runtime::AddHook(FramePhase::Tweens, 0, [] { TweenStore::Step(UpdateType::Normal); }) &&
                      Runtime::AddHook(FramePhase::LateTweens, 0, [] { TweenStore::Step(UpdateType::Late); });
@@ -57,13 +66,13 @@ double ClockNow(UpdateType lane, bool unscaled) {
   return unscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble();
 }
 
-bool TargetGone(const Hot& h) { return h.target.index != 0 && !Object::IsAlive(h.target); }
+bool TargetGone(std::uint32_t slot) { return C(slot).target.index != 0 && !Object::IsAlive(C(slot).target); }
 
 void RemoveFromLane(std::uint32_t slot, UpdateType lane) {
   // The record was made in this call chain, so it is found near the end.
-  std::vector<std::uint32_t>& list = S().lanes[static_cast<int>(lane)];
+  std::vector<LaneItem>& list = S().lanes[static_cast<int>(lane)];
   for (std::size_t i = list.size(); i-- > 0;)
-    if (list[i] == slot) {
+    if (list[i].slot == slot) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
@@ -73,7 +82,7 @@ void RemoveFromLane(std::uint32_t slot, UpdateType lane) {
 
 void LinkTarget(std::uint32_t slot) {
   StoreState& s = S();
-  const std::uint32_t index = H(slot).target.index;
+  const std::uint32_t index = C(slot).target.index;
   if (index >= s.byTarget.size()) s.byTarget.resize(std::max<std::size_t>(index + 1, s.byTarget.size() * 2), kNone);
   Cold& c = C(slot);
   c.prevByTarget = kNone;
@@ -84,7 +93,7 @@ void LinkTarget(std::uint32_t slot) {
 
 void UnlinkTarget(std::uint32_t slot) {
   StoreState& s = S();
-  const std::uint32_t index = H(slot).target.index;
+  const std::uint32_t index = C(slot).target.index;
   if (index == 0 || index >= s.byTarget.size()) return;
   Cold& c = C(slot);
   if (c.prevByTarget != kNone) C(c.prevByTarget).nextByTarget = c.nextByTarget;
@@ -159,13 +168,13 @@ void SetRotation(const Cold& c, bool world, const Quaternion& q) {
 // Ends any scale shake or punch still running on the same transform (restoring its rest scale), so
 // a new one starts from the true rest scale instead of a displaced one.
 void EndScaleEffects(std::uint32_t slot) {
-  const Hot& h = H(slot);
-  if (h.target.index >= S().byTarget.size()) return;
-  for (std::uint32_t other = S().byTarget[h.target.index]; other != kNone;) {
+  const ObjectId target = C(slot).target;
+  if (target.index >= S().byTarget.size()) return;
+  for (std::uint32_t other = S().byTarget[target.index]; other != kNone;) {
     const std::uint32_t next = C(other).nextByTarget;
     const Hot& oh = H(other);
-    if (other != slot && oh.target == h.target && (oh.kind == TweenKind::ShakeScale || oh.kind == TweenKind::PunchScale) &&
-        (oh.flags & kStarted) && !(oh.flags & kDead)) {
+    if (other != slot && C(other).target == target && (oh.kind == TweenKind::ShakeScale || oh.kind == TweenKind::PunchScale) &&
+        (oh.flags & kStarted) && !(oh.flags & (kDead | kNested))) {
       C(other).transform->SetLocalScale(Vector3(C(other).v0));
       MarkDead(other);
     }
@@ -245,6 +254,13 @@ void Start(std::uint32_t slot) {
   if (h.flags & kSpeedBased) {
     h.flags &= ~kSpeedBased;
     h.duration = h.duration > 0 ? distance / h.duration : 0;
+  }
+  h.invDuration = h.duration > 0 ? 1 / h.duration : 0;
+  if (h.kind == TweenKind::Float && h.loops == 1 && !(h.flags & (kHasUpdate | kNested))) {
+    // The short path of the step reads the time since the start straight from the clock.
+    h.startTime += h.delay;
+    h.delay = 0;
+    h.flags |= kPlain;
   }
 }
 
@@ -379,7 +395,7 @@ void AdvanceSequence(std::uint32_t slot, double local) {
     if (cc.free || cc.generation != e.generation) continue;
     Hot& child = H(e.slot);
     if (child.flags & kDead) continue;
-    if (TargetGone(child)) {
+    if (TargetGone(e.slot)) {
       MarkDead(e.slot);
       continue;
     }
@@ -422,7 +438,7 @@ void Advance(std::uint32_t slot, double elapsed) {
 void CompleteNow(std::uint32_t slot) {
   Hot& h = H(slot);
   if (h.flags & kDead) return;
-  if (TargetGone(h)) {
+  if (TargetGone(slot)) {
     MarkDead(slot);
     return;
   }
@@ -454,12 +470,11 @@ void CompleteNow(std::uint32_t slot) {
 void Compact(int lane) {
   StoreState& s = S();
   s.laneDirty[lane] = false;
-  std::vector<std::uint32_t>& list = s.lanes[lane];
+  std::vector<LaneItem>& list = s.lanes[lane];
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::uint32_t slot = list[i];
-    if (H(slot).flags & kDead) Free(slot);
-    else list[kept++] = slot;
+    if (list[i].hot->flags & kDead) Free(list[i].slot);
+    else list[kept++] = list[i];
   }
   list.resize(kept);
 }
@@ -508,7 +523,7 @@ std::uint32_t TweenStore::Create(TweenKind kind, const Object* target, float dur
   h.startTime = ClockNow(UpdateType::Normal, false);
   h.delay = 0;
   h.duration = std::max(0.0f, duration);
-  h.target = target ? target->id() : ObjectId{};
+  c.target = target ? target->id() : ObjectId{};
   h.kind = kind;
   h.ease = kDefaultEase;
   h.loopType = LoopType::Restart;
@@ -528,8 +543,8 @@ std::uint32_t TweenStore::Create(TweenKind kind, const Object* target, float dur
   c.rotateMode = RotateMode::Fast;
   c.intFrom = c.intTo = 0;
   c.lastStart = 0;
-  if (h.target.index != 0) LinkTarget(slot);
-  s.lanes[0].push_back(slot);
+  if (c.target.index != 0) LinkTarget(slot);
+  s.lanes[0].push_back({&h, slot});
   return slot;
 }
 
@@ -553,14 +568,15 @@ bool TweenStore::IsActive(TweenHandle handle) {
 void TweenStore::SetTarget(std::uint32_t slot, const Object* target) {
   UnlinkTarget(slot);
   Hot& h = H(slot);
-  h.target = target ? target->id() : ObjectId{};
-  if (h.target.index != 0 && !(h.flags & (kNested | kDead))) LinkTarget(slot);
+  Cold& c = C(slot);
+  c.target = target ? target->id() : ObjectId{};
+  if (c.target.index != 0 && !(h.flags & kDead)) LinkTarget(slot);
 }
 
 void TweenStore::SetDelay(std::uint32_t slot, float seconds) {
   Hot& h = H(slot);
-  if (h.flags & kNested) {
-    Debug::LogWarning("Tween.SetDelay: the tween is already in a sequence; set its delay before adding it.");
+  if (h.flags & (kNested | kStarted)) {
+    Debug::LogWarning("Tween.SetDelay: the tween has started or is in a sequence; set its delay when making it.");
     return;
   }
   h.delay = std::max(0.0f, seconds);
@@ -573,7 +589,7 @@ void TweenStore::SetUpdate(std::uint32_t slot, UpdateType type, bool ignoreTimeS
   const double elapsed = ClockNow(c.lane, h.flags & kUnscaled) - h.startTime;
   if (type != c.lane) {
     RemoveFromLane(slot, c.lane);
-    S().lanes[static_cast<int>(type)].push_back(slot);
+    S().lanes[static_cast<int>(type)].push_back({&h, slot});
     c.lane = type;
   }
   if (ignoreTimeScale) h.flags |= kUnscaled;
@@ -605,8 +621,7 @@ bool TweenStore::AddToSequence(std::uint32_t sequence, std::uint32_t child, doub
     ch.flags &= ~kSpeedBased;
   }
   RemoveFromLane(child, cc.lane);
-  UnlinkTarget(child);
-  ch.flags |= kNested;
+  ch.flags |= kNested;  // stays indexed by target, so its target's destruction still ends it
   cc.parent = sequence;
   sc.entries.push_back({at, child, cc.generation});
   sc.lastStart = at;
@@ -627,7 +642,7 @@ int TweenStore::KillTarget(const Object* target, bool complete) {
   if (id.index == 0 || id.index >= s.byTarget.size()) return 0;
   std::vector<std::uint32_t>& found = FoundBuffer();
   for (std::uint32_t slot = s.byTarget[id.index]; slot != kNone; slot = C(slot).nextByTarget)
-    if (H(slot).target == id && !(H(slot).flags & kDead)) {
+    if (C(slot).target == id && !(H(slot).flags & (kDead | kNested))) {
       found.push_back(slot);
       found.push_back(C(slot).generation);
     }
@@ -639,9 +654,10 @@ template <class Match>
 int KillMatching(Match match, bool complete) {
   StoreState& s = S();
   std::vector<std::uint32_t>& found = FoundBuffer();
-  for (const std::vector<std::uint32_t>& lane : s.lanes)
-    for (std::uint32_t slot : lane)
-      if (!(H(slot).flags & kDead) && match(C(slot))) {
+  for (const std::vector<LaneItem>& lane : s.lanes)
+    for (const LaneItem& item : lane)
+      if (!(item.hot->flags & kDead) && match(C(item.slot))) {
+        const std::uint32_t slot = item.slot;
         found.push_back(slot);
         found.push_back(C(slot).generation);
       }
@@ -663,15 +679,15 @@ bool TweenStore::HasTarget(const Object* target) {
   const ObjectId id = target->id();
   if (id.index == 0 || id.index >= s.byTarget.size()) return false;
   for (std::uint32_t slot = s.byTarget[id.index]; slot != kNone; slot = C(slot).nextByTarget)
-    if (H(slot).target == id && !(H(slot).flags & kDead)) return true;
+    if (C(slot).target == id && !(H(slot).flags & (kDead | kNested))) return true;
   return false;
 }
 
 int TweenStore::ActiveCount() {
   int active = 0;
-  for (const std::vector<std::uint32_t>& lane : S().lanes)
-    for (std::uint32_t slot : lane)
-      if (!(H(slot).flags & kDead) && !TargetGone(H(slot))) ++active;
+  for (const std::vector<LaneItem>& lane : S().lanes)
+    for (const LaneItem& item : lane)
+      if (!(item.hot->flags & kDead)) ++active;
   return active;
 }
 
@@ -686,22 +702,41 @@ void TweenStore::Step(UpdateType laneType) {
     scaled = Time::timeAsDouble();
     unscaled = Time::unscaledTimeAsDouble();
   }
-  std::vector<std::uint32_t>& list = s.lanes[lane];
+  std::vector<LaneItem>& list = s.lanes[lane];
   // Tweens made by callbacks during this step are appended and first advanced at the next step.
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t slot = list[i];
-    Hot& h = H(slot);
-    if (h.flags & kDead) continue;
-    if (TargetGone(h)) {
-      MarkDead(slot);  // quietly: no callback, nothing touched
-      continue;
-    }
+    Hot& h = *list[i].hot;
     const double elapsed = ((h.flags & kUnscaled) ? unscaled : scaled) - h.startTime;
-    Advance(slot, elapsed);
+    // The common case, kept short: a live, started float tween in the middle of a single play.
+    if ((h.flags & (kPlain | kDead)) == kPlain) [[likely]] {
+      const float local = static_cast<float>(elapsed);
+      if (local > 0 && local + static_cast<float>(kTimeEpsilon) < h.duration) [[likely]] {
+        const float t = local * h.invDuration;
+        const float e = h.ease == kDefaultEase ? t * (2 - t) : EaseCurve(h.ease, t);  // the default inline
+        h.setFloat(h.from + (h.to - h.from) * e);
+        continue;
+      }
+    }
+    if (h.flags & kDead) continue;  // also set, quietly, when the target was destroyed
+    Advance(list[i].slot, elapsed);
   }
   if (s.laneDirty[lane]) Compact(lane);
 }
+
+namespace {
+// Ends every tween of a destroyed object quietly: no callback runs and its memory is never read.
+void OnObjectDestroyed(ObjectId id) {
+  StoreState& s = S();
+  if (id.index >= s.byTarget.size() || s.byTarget[id.index] == kNone) return;
+  std::vector<std::uint32_t>& found = FoundBuffer();
+  for (std::uint32_t slot = s.byTarget[id.index]; slot != kNone; slot = C(slot).nextByTarget)
+    if (C(slot).target == id) found.push_back(slot);
+  ++s.foundDepth;
+  for (std::size_t i = 0; i < s.found[s.foundDepth - 1].size(); ++i) MarkDead(s.found[s.foundDepth - 1][i]);
+  --s.foundDepth;
+}
+}  // namespace
 
 void TweenStore::Clear() {
   StoreState& s = S();

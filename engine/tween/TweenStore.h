@@ -40,14 +40,15 @@ enum Flags : std::uint8_t {
   kUnscaled = 8,     // runs on unscaled time
   kNested = 16,      // played by a sequence, not by a lane
   kHasUpdate = 32,   // has an OnUpdate callback
+  kPlain = 64,       // started float tween, one play, no OnUpdate: the step's short path
 };
 
-/// What the step loop reads for every tween: 64 bytes.
-struct Hot {
+/// What the step loop reads for every tween: one 64-byte line.
+struct alignas(64) Hot {
   double startTime = 0;  // lane clock when made (seconds)
   float delay = 0;
   float duration = 0;    // seconds (a speed while kSpeedBased and not started)
-  ObjectId target;
+  float invDuration = 0; // 1 / duration once started (0 for no duration)
   TweenKind kind = TweenKind::Call;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
@@ -71,6 +72,7 @@ struct Entry {
 
 /// Everything else of a record, read when a tween starts, finishes or is found by target or id.
 struct Cold {
+  ObjectId target;  // its destruction kills the record (the store hears of it, see Object)
   std::uint32_t generation = 1;
   bool free = true;
   UpdateType lane = UpdateType::Normal;
