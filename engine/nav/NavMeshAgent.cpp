@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <fmt/format.h>
 
@@ -197,6 +198,17 @@ Vector3 NavMeshAgent::velocity() const {
 
 float NavMeshAgent::DistanceLeft() const {
   const dtCrowdAgent* a = crowdAgent();
+  // Near the end the crowd's own corners (the straight path from here) already reach it.
+  if (a->ncorners == 0 || (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    float length = 0;
+    const float* from = a->npos;
+    for (int i = 0; i < a->ncorners; ++i) {
+      length += dtVdist(from, &a->cornerVerts[i * 3]);
+      from = &a->cornerVerts[i * 3];
+    }
+    if (a->ncorners == 0) length = dtVdist(a->npos, a->corridor.getTarget());
+    return length;
+  }
   const dtPathCorridor& corridor = a->corridor;
   const float* end = corridor.getTarget();
   return _surface->_crowd->data().PathLength(Vector3(a->npos[0], a->npos[1], a->npos[2]), Vector3(end[0], end[1], end[2]),
@@ -337,7 +349,7 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
   if (!_hasOrder || a->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   if (!_arrived) {
     const bool nearEnd = a->ncorners == 0 || (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END);
-    if (nearEnd && DistanceLeft() <= std::max(stoppingDistance, kArriveMin)) {
+    if (nearEnd && DistanceLeft() <= std::max(stoppingDistance, kArriveMin)) {  // the cheap corner sum
       _arrived = true;  // brakes from the next step on (top speed 0)
     }
   } else if (DistanceLeft() > std::max(stoppingDistance, kArriveMin) + kPushedBack) {
