@@ -28,16 +28,21 @@ const RunOptions kRun{1, kFrameRate};
 
 float EndValue(int i) { return 1.0f + static_cast<float>(i % 97) * 0.25f; }
 
-// N eased float tweens (default OutQuad) from 0 to EndValue(i), each bound to one of kHosts objects.
+// The eases compared: the default (OutQuad, which the step evaluates inline) and one through the
+// general curve table.
+enum class Curve { Default, InOutSine };
+
+// N eased float tweens from 0 to EndValue(i), each bound to one of kHosts objects.
 struct OurTweens {
   std::vector<float> values;
   std::vector<GameObject*> hosts;
-  OurTweens(int count, float duration) : values(static_cast<std::size_t>(count), 0.0f) {
+  OurTweens(int count, float duration, Curve curve = Curve::Default) : values(static_cast<std::size_t>(count), 0.0f) {
     for (int h = 0; h < kHosts; ++h) hosts.push_back(GameObject::Create("Host"));
     for (int i = 0; i < count; ++i) {
       float* v = &values[static_cast<std::size_t>(i)];
-      Tweens::To(hosts[static_cast<std::size_t>(i % kHosts)], [v] { return *v; }, [v](float x) { *v = x; }, EndValue(i),
-                 duration);
+      Tween t = Tweens::To(hosts[static_cast<std::size_t>(i % kHosts)], [v] { return *v; }, [v](float x) { *v = x; },
+                           EndValue(i), duration);
+      if (curve == Curve::InOutSine) t.SetEase(Ease::InOutSine);
     }
   }
 };
@@ -45,11 +50,15 @@ struct OurTweens {
 struct TweenyTweens {
   std::vector<tweeny::tween<float>> tweens;
   std::vector<float> values;
-  TweenyTweens(int count, float duration) : values(static_cast<std::size_t>(count), 0.0f) {
+  TweenyTweens(int count, float duration, Curve curve = Curve::Default) : values(static_cast<std::size_t>(count), 0.0f) {
     tweens.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-      tweens.push_back(tweeny::from(0.0f).to(EndValue(i)).during(static_cast<std::uint32_t>(duration * 1000))
-                           .via(tweeny::easing::quadraticOut));
+    const auto ms = static_cast<std::uint32_t>(duration * 1000);
+    for (int i = 0; i < count; ++i) {
+      if (curve == Curve::Default)
+        tweens.push_back(tweeny::from(0.0f).to(EndValue(i)).during(ms).via(tweeny::easing::quadraticOut));
+      else
+        tweens.push_back(tweeny::from(0.0f).to(EndValue(i)).during(ms).via(tweeny::easing::sinusoidalInOut));
+    }
   }
   void Step() {
     for (std::size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(std::int32_t{kFrameMs});
@@ -80,12 +89,12 @@ struct PlainTweens {
   }
 };
 
-// Runs the three versions of a short workload to their ends; they must agree before timings count.
-bool SameEndValues(int count) {
+// Runs the versions of a short workload to their ends; they must agree before timings count.
+bool SameEndValues(int count, Curve curve) {
   constexpr float kShort = 0.5f;
   Runtime::BeginRun(kRun);
-  OurTweens ours(count, kShort);
-  TweenyTweens tweeny(count, kShort);
+  OurTweens ours(count, kShort, curve);
+  TweenyTweens tweeny(count, kShort, curve);
   PlainTweens plain(count, kShort);
   bool same = true;
   constexpr int kFrames = 25;  // 0.5 s
@@ -98,7 +107,9 @@ bool SameEndValues(int count) {
       // Midway they follow the same curve (tweeny keeps its time in whole milliseconds and its
       // progress as a float, which drifts by a few tenths of a percent); at the end they are identical.
       const float tolerance = frame == kFrames ? 0.0f : 1e-2f * EndValue(i);
-      if (std::abs(ours.values[k] - tweeny.values[k]) > tolerance || std::abs(ours.values[k] - plain.values[k]) > tolerance)
+      const bool plainToo = curve == Curve::Default;  // the plain loop does OutQuad only
+      if (std::abs(ours.values[k] - tweeny.values[k]) > tolerance ||
+          (plainToo && std::abs(ours.values[k] - plain.values[k]) > tolerance))
         same = false;
     }
   }
@@ -115,12 +126,13 @@ void ReportPerTween(benchmark::State& state, long long frames, int count, long l
 
 void BM_OursFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  if (!SameEndValues(count)) {
+  const Curve curve = static_cast<Curve>(state.range(1));
+  if (!SameEndValues(count, curve)) {
     state.SkipWithError("end values differ between the tween libraries");
     return;
   }
   Runtime::BeginRun(kRun);
-  OurTweens ours(count, kLongDuration);
+  OurTweens ours(count, kLongDuration, curve);
   for (int i = 0; i < 10; ++i) Runtime::Step();  // warm: every tween started
   const long long before = camp::bench::Allocations();
   long long frames = 0;
@@ -132,11 +144,11 @@ void BM_OursFrame(benchmark::State& state) {
   ReportPerTween(state, frames, count, camp::bench::Allocations() - before);
   Runtime::EndRun();
 }
-BENCHMARK(BM_OursFrame)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens", "sine"})->Unit(benchmark::kMicrosecond);
 
 void BM_TweenyFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  TweenyTweens tweeny(count, kLongDuration);
+  TweenyTweens tweeny(count, kLongDuration, static_cast<Curve>(state.range(1)));
   const long long before = camp::bench::Allocations();
   long long frames = 0;
   for (auto _ : state) {
@@ -146,7 +158,7 @@ void BM_TweenyFrame(benchmark::State& state) {
   }
   ReportPerTween(state, frames, count, camp::bench::Allocations() - before);
 }
-BENCHMARK(BM_TweenyFrame)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenyFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens", "sine"})->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -160,7 +172,7 @@ void BM_PlainLoopFrame(benchmark::State& state) {
   }
   ReportPerTween(state, frames, count, 0);
 }
-BENCHMARK(BM_PlainLoopFrame)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopFrame)->ArgName("tweens")->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // An empty frame, to read the per-tween figures against.
 void BM_EmptyFrame(benchmark::State& state) {
