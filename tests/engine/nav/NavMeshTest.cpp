@@ -121,6 +121,7 @@ TEST_F(NavMeshTest, AgentWalksRoundAnObstacleAndReportsArrival) {
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinTheLimit) {
   Floor();
   Box("Ignored", {40, -0.5f, 0}, {10, 1, 10}, kIgnored);  // not on a walkable layer: no mesh there
+  Box("Mirrored", {-40, -0.5f, 0}, {10, 1, 10})->transform().SetLocalScale({-1, 1, 1});
   struct Case {
     Vector3 point;
     float maxDistance;
@@ -136,6 +137,7 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinTheLimit) {
       {{3, 0, 3}, 0.1f, true, 0},    // on the mesh
       {{3, 0, 3}, -1, false, 0},     // a negative limit finds nothing
       {{40, 0, 0}, 3, false, 0},     // over the ignored layer's box
+      {{-40, 1, 0}, 3, true, 1},     // a mirrored floor still faces up
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "point (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")");
@@ -155,15 +157,35 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinTheLimit) {
 
 TEST_F(NavMeshTest, ObstacleFootprintIsCutOutWidenedByTheAgentRadius) {
   Floor();
-  Box("Pillar", {0, 1, 0}, {2, 2, 2}, kObstacle);
-  Box("Step", {5, 0.1f, 5}, {2, 0.2f, 2}, kObstacle);  // too low to block by height alone
-  // Nearest mesh point to each centre lies on the cut's edge: half the size plus the radius.
-  auto pillar = NavMesh::SamplePosition({0, 0, 0}, 3);
-  ASSERT_TRUE(pillar);
-  EXPECT_NEAR(std::max(std::abs(pillar->position.x), std::abs(pillar->position.z)), 1.5f, 0.2f);
-  auto step = NavMesh::SamplePosition({5, 0, 5}, 3);
-  ASSERT_TRUE(step);
-  EXPECT_NEAR(std::max(std::abs(step->position.x - 5), std::abs(step->position.z - 5)), 1.5f, 0.2f);
+  struct Case {
+    const char* name;
+    Vector3 at;
+    float expected;  // nearest mesh point from the centre: half the narrow side plus the radius 0.5
+  };
+  const Case cases[] = {{"Pillar", {0, 1, 0}, 1.5f},      {"Step", {5, 0.1f, 5}, 1.5f},
+                        {"Turned", {-5, 1, 5}, 1.0f},     {"Scaled", {5, 1, -5}, 1.5f},
+                        {"Ball", {-5, 1, -5}, 1.5f},      {"Capsule", {0, 0.5f, 6}, 1.0f}};
+  Box("Pillar", cases[0].at, {2, 2, 2}, kObstacle);
+  Box("Step", cases[1].at, {2, 0.2f, 2}, kObstacle);  // too low to block by height alone
+  Box("Turned", cases[2].at, {4, 2, 1}, kObstacle)->transform().SetEulerAngles({0, 90, 0});  // 1 wide in x
+  Box("Scaled", cases[3].at, {1, 2, 1}, kObstacle)->transform().SetLocalScale({2, 1, 2});
+  GameObject* ball = GameObject::Create("Ball");
+  ball->layer = kObstacle;
+  ball->transform().SetPosition(cases[4].at);
+  ball->AddComponent<SphereCollider>()->radius = 1;  // bakes as its 2 x 2 x 2 box
+  GameObject* capsule = GameObject::Create("Capsule");
+  capsule->layer = kObstacle;
+  capsule->transform().SetPosition(cases[5].at);
+  auto* shape = capsule->AddComponent<CapsuleCollider>();
+  shape->radius = 0.5f;
+  shape->height = 4;
+  shape->direction = 0;  // lying along x: 1 wide in z
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto hit = NavMesh::SamplePosition({c.at.x, 0, c.at.z}, 3);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(glm::length(Vector3(hit->position.x - c.at.x, 0, hit->position.z - c.at.z)), c.expected, 0.2f);
+  }
 }
 
 TEST_F(NavMeshTest, DisabledAgentStaysAndReEnablingPutsItBackWhereItStands) {
