@@ -271,6 +271,12 @@ float PunchCurve(float t) {
   return std::sin(t * kSwings * 2 * 3.14159265f) * (1 - t) * (1 - t);
 }
 
+// a + (b - a) * p, landing exactly on b at p = 1.
+template <class T>
+T Mix(const T& a, const T& b, float p) {
+  return p == 1 ? b : a + (b - a) * p;
+}
+
 // Writes the value at progress `t` (0..1) of repetition `loop`.
 void Apply(std::uint32_t slot, std::int32_t loop, float t) {
   Hot& h = H(slot);
@@ -278,7 +284,7 @@ void Apply(std::uint32_t slot, std::int32_t loop, float t) {
   const double p = (h.loopType == LoopType::Incremental ? loop : 0) + static_cast<double>(e);
   const float pf = static_cast<float>(p);
   if (h.kind == TweenKind::Float) {
-    h.setFloat(h.from + (h.to - h.from) * pf);
+    h.setFloat(Mix(h.from, h.to, pf));
     return;
   }
   Cold& c = C(slot);
@@ -289,25 +295,25 @@ void Apply(std::uint32_t slot, std::int32_t loop, float t) {
         a->set(static_cast<int>(std::lround(c.intFrom + (static_cast<double>(c.intTo) - c.intFrom) * p)));
       break;
     case TweenKind::Vector: {
-      const Vector4 v = c.v0 + (c.v1 - c.v0) * pf;
+      const Vector4 v = Mix(c.v0, c.v1, pf);
       if (auto* a = std::get_if<Vec3Access>(&c.access)) a->set(Vector3(v));
       else if (auto* b = std::get_if<ColorAccess>(&c.access)) b->set(Color{v.x, v.y, v.z, v.w});
       break;
     }
-    case TweenKind::Move: c.transform->SetPosition(Vector3(c.v0 + (c.v1 - c.v0) * pf)); break;
-    case TweenKind::LocalMove: c.transform->SetLocalPosition(Vector3(c.v0 + (c.v1 - c.v0) * pf)); break;
-    case TweenKind::Scale: c.transform->SetLocalScale(Vector3(c.v0 + (c.v1 - c.v0) * pf)); break;
+    case TweenKind::Move: c.transform->SetPosition(Vector3(Mix(c.v0, c.v1, pf))); break;
+    case TweenKind::LocalMove: c.transform->SetLocalPosition(Vector3(Mix(c.v0, c.v1, pf))); break;
+    case TweenKind::Scale: c.transform->SetLocalScale(Vector3(Mix(c.v0, c.v1, pf))); break;
     case TweenKind::MoveAxis:
     case TweenKind::LocalMoveAxis: {
       const bool world = h.kind == TweenKind::MoveAxis;
       Vector3 pos = world ? c.transform->position() : c.transform->localPosition();
-      pos[c.axis] = h.from + (h.to - h.from) * pf;
+      pos[c.axis] = Mix(h.from, h.to, pf);
       if (world) c.transform->SetPosition(pos);
       else c.transform->SetLocalPosition(pos);
       break;
     }
     case TweenKind::LocalJump: {
-      Vector3 pos = Vector3(c.v0) + (Vector3(c.v1) - Vector3(c.v0)) * pf;
+      Vector3 pos = Mix(Vector3(c.v0), Vector3(c.v1), pf);
       const float arcs = e * static_cast<float>(c.jumps);
       const float f = arcs - std::floor(arcs);
       pos.y += c.v1.w * 4 * f * (1 - f);
@@ -324,7 +330,7 @@ void Apply(std::uint32_t slot, std::int32_t loop, float t) {
         SetRotation(c, world, math::AngleAxis(degrees, c.axisVec) * c.q0);
       } else if (mode == RotateMode::FastBeyond360) {
         const Vector3 a0(c.v0);
-        SetRotation(c, world, math::Euler(a0 + (Vector3(c.v1) - a0) * pf));
+        SetRotation(c, world, math::Euler(Mix(a0, Vector3(c.v1), pf)));
       } else {
         Vector3 add;
         for (int i = 0; i < 3; ++i) add[i] = static_cast<float>(std::fmod(static_cast<double>(c.v1[i]) * p, 360.0));

@@ -33,10 +33,13 @@ TEST_F(TweenTest, EndsAtTheFrameThatReachesItsDurationAndCompletesOnce) {
   EXPECT_EQ(completed, 1);
 }
 
-TEST_F(TweenTest, DefaultEaseIsOutQuad) {
-  Float(1, 1);
+TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheEndIsExact) {
+  value = 0.1f;
+  Float(0.35f, 1);
   Frames(30);
-  EXPECT_FLOAT_EQ(value, 0.75f);
+  EXPECT_FLOAT_EQ(value, 0.1f + 0.25f * 0.75f);
+  Frames(30);
+  EXPECT_EQ(value, 0.35f);  // not 0.1 + (0.35 - 0.1) * 1, which rounds off
 }
 
 struct LoopCase {
