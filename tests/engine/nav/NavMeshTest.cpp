@@ -236,7 +236,7 @@ TEST_F(NavMeshTest, SurfaceWithoutWalkableGeometryLogsOnceAndAgentsIgnoreOrders)
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 5));
 }
 
-TEST_F(NavMeshTest, StoppedAgentHoldsItsPathAndWarpForgetsIt) {
+TEST_F(NavMeshTest, StoppedAgentHoldsItsPathNewSpeedAppliesAndWarpForgetsIt) {
   Floor();
   NavMeshAgent* agent = Agent("Walker", {-6, 0, 0});
   ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
@@ -248,6 +248,8 @@ TEST_F(NavMeshTest, StoppedAgentHoldsItsPathAndWarpForgetsIt) {
   EXPECT_NEAR(glm::length(Position(agent) - held), 0, 1e-3f);
   EXPECT_TRUE(agent->hasPath());
   agent->isStopped = false;
+  agent->speed = 6.5f;  // settings changed mid-walk reach the crowd
+  EXPECT_TRUE(RunUntil([&] { return glm::length(agent->velocity()) > 6.0f; }, 60));
   ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
 
   EXPECT_TRUE(agent->Warp({-2, 1, -2}));
