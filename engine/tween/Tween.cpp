@@ -108,6 +108,10 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
       Debug::LogWarning("Tween.SetLoops: the tween is already in a sequence; set its loops before adding it.");
       return *this;
     }
+    if (h.kind == TweenKind::Sequence) {
+      Debug::LogWarning("Tween.SetLoops: a sequence plays once; its loops are not changed.");
+      return *this;
+    }
     h.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     h.flags &= ~kPlain;
     h.loopType = type;
@@ -119,6 +123,7 @@ Tween& Tween::SetSpeedBased(bool speedBased) {
   if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
     Hot& h = TweenStore::HotOf(slot);
     if (h.flags & (kStarted | kNested)) return *this;
+    if (h.kind == TweenKind::Sequence || h.kind == TweenKind::Call) return *this;  // nothing to measure
     if (speedBased) h.flags |= kSpeedBased;
     else h.flags &= ~kSpeedBased;
   }
