@@ -51,6 +51,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   _parent = parent;
   if (parent) parent->_children.push_back(this);
   Touch();
+  ++_hierarchyStamp;
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -97,6 +97,8 @@ class Transform final : public Component {
   std::uint64_t changedAt() const { return _changedAt; }
   /// The latest stamp handed out to any transform (lets physics skip worlds where nothing moved).
   static std::uint64_t poseStamp() { return _poseStamp; }
+  /// Bumped by every SetParent that changes a parent (lets physics skip unchanged hierarchies).
+  static std::uint64_t hierarchyStamp() { return _hierarchyStamp; }
 
  private:
   friend class GameObject;
@@ -105,9 +107,10 @@ class Transform final : public Component {
   Quaternion _localRotation{1, 0, 0, 0};
   Vector3 _localScale{1};
   Transform* _parent = nullptr;
+  std::uint64_t _changedAt = 0;  // beside _parent: both are read when physics walks the chain
   std::vector<Transform*> _children;
-  std::uint64_t _changedAt = 0;
   static inline std::uint64_t _poseStamp = 0;
+  static inline std::uint64_t _hierarchyStamp = 0;
   void Touch() { _changedAt = ++_poseStamp; }
 };
 

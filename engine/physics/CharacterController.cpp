@@ -104,7 +104,7 @@ void CharacterController::MovePass(const Vector3& a, const Vector3& b, float r, 
   solids.clear();
   for (int slot : PhysicsWorld::Candidates(sweep)) {
     const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
-    if (!e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(slot);
+    if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(slot);
   }
   const Vector3 step = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {

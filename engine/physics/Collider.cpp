@@ -19,11 +19,6 @@ bool Bounds::Contains(const Vector3& p) const {
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
-bool Bounds::Intersects(const Bounds& o) const {
-  const Vector3 d = glm::abs(center - o.center), e = extents + o.extents;
-  return d.x <= e.x && d.y <= e.y && d.z <= e.z;
-}
-
 void Bounds::Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
 
 void Bounds::Encapsulate(const Bounds& o) { *this = FromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }
@@ -49,6 +44,11 @@ Vector3 Axis(const glm::mat4& m, int i, float& scale) {
 }  // namespace
 
 Collider::~Collider() = default;
+
+void Collider::SetEnabled(bool enabled) {
+  _enabled = enabled;
+  PhysicsWorld::EnabledChanged(*this);
+}
 
 void Collider::OnAttached() { PhysicsWorld::Add(*this); }
 void Collider::OnDetached() { PhysicsWorld::Remove(*this); }

@@ -4,8 +4,9 @@
 //
 // A collider joins the physics world when its object goes live (OnAttached) and leaves it when
 // deleted (OnDetached). Disabled colliders and colliders on inactive objects are never found and
-// touch nothing. Changes to the shape fields (center, size, radius, ...) are picked up at the next
-// physics step or the next query after any transform moved; Physics::SyncTransforms forces it.
+// touch nothing. Moves of the transform or its parents are seen at once. Shape fields (center,
+// size, radius, ...) set right after adding the collider are seen by the first query or step;
+// later edits from the next physics step on (Physics::SyncTransforms: at once).
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -30,7 +31,10 @@ struct Bounds {
   /// Inclusive of the faces.
   bool Contains(const Vector3& p) const;
   /// True when the boxes touch or overlap.
-  bool Intersects(const Bounds& other) const;
+  bool Intersects(const Bounds& o) const {
+    const Vector3 d = glm::abs(center - o.center), e = extents + o.extents;
+    return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+  }
   void Encapsulate(const Vector3& p);
   void Encapsulate(const Bounds& other);
   static Bounds FromMinMax(const Vector3& min, const Vector3& max);
@@ -40,7 +44,7 @@ class Collider : public Component {
  public:
   ~Collider() override;
   bool enabled() const { return _enabled; }
-  void SetEnabled(bool enabled) { _enabled = enabled; }
+  void SetEnabled(bool enabled);
   /// Triggers report enter/exit instead of blocking.
   bool isTrigger = false;
   /// Centre in local space.

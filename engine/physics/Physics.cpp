@@ -23,6 +23,7 @@ struct Settings {
 struct QueryState {
   Settings settings;
   std::vector<std::pair<std::uint64_t, Collider*>> found;
+  std::vector<int> slots;
   struct Hit {
     std::uint64_t seq;
     RaycastHit hit;
@@ -50,10 +51,16 @@ bool HitsTriggers(QueryTriggerInteraction q) {
          (q == QueryTriggerInteraction::UseGlobal && State().settings.queriesHitTriggers);
 }
 
+// Asks for every cache line of an object (a query reads a few fields spread over it).
+template <class T>
+void Prefetch(const T* p) {
+  for (std::size_t b = 0; b < sizeof(T); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(p) + b);
+}
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool Accepts(const PhysicsWorld::Entry& e, LayerMask mask, bool triggers) {
-  return mask.Contains(e.object->layer) && (triggers || !e.collider->isTrigger);
+  return PhysicsWorld::Present(e) && mask.Contains(e.object->layer) && (triggers || !e.collider->isTrigger);
 }
 
 // Fills State().found with the overlapping colliders in registration order.
@@ -63,9 +70,19 @@ void CollectOverlaps(const Vector3& position, float radius, LayerMask mask, Quer
   if (!(radius >= 0) || !Finite(position)) return;
   PhysicsWorld::Sync();
   const bool triggers = HitsTriggers(q);
-  for (int slot : PhysicsWorld::Candidates({position, Vector3(radius)})) {
-    const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
-    if (Accepts(e, mask, triggers) && shapes::OverlapsSphere(e.shape, position, radius)) found.emplace_back(e.seq, e.collider);
+  // Shape hits first; their entries and objects are fetched together before they are read.
+  std::vector<int>& slots = State().slots;
+  slots.clear();
+  const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
+  PhysicsWorld::grid().QueryCells({position, Vector3(radius)}, [&](const SpatialGrid::Item& it) {
+    if (!PhysicsWorld::ItemOverlapsSphere(it, position, radius)) return;
+    slots.push_back(it.id);
+    __builtin_prefetch(entries + it.id);
+  });
+  for (int slot : slots) Prefetch(entries[slot].object);
+  for (int slot : slots) {
+    const PhysicsWorld::Entry& e = entries[slot];
+    if (Accepts(e, mask, triggers)) found.emplace_back(e.seq, e.collider);
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }

@@ -25,9 +25,13 @@ struct WorldState {
   std::uint64_t syncedStamp = ~std::uint64_t{0};
   std::uint64_t bodyEpoch = 1;
   std::uint64_t syncedBodyEpoch = 0;
+  std::uint64_t syncedHierarchy = ~std::uint64_t{0};
   std::unordered_map<const GameObject*, BodyCount> bodies;
-  std::uint32_t mark = 0;
   std::vector<int> candidates;
+  std::vector<int> moved;  // sync scratch
+  // Colliders added since the last sync: their shape fields are read again at the next one, as
+  // code typically sets them right after AddComponent.
+  std::vector<std::pair<int, std::uint64_t>> fresh;
   std::vector<PhysicsWorld::Contact> contacts, next;
   std::vector<PhysicsWorld::Event> exits, enters;
   bool stepping = false;
@@ -41,22 +45,21 @@ WorldState& State() {
   return state;
 }
 
-// A fresh query mark; on wrap-around every entry's mark is cleared so no stale mark matches.
-std::uint32_t NextMark(WorldState& s) {
-  if (++s.mark == 0) {
-    for (PhysicsWorld::Entry& e : s.entries) e.mark = 0;
-    s.mark = 1;
-  }
-  return s.mark;
+// How much of the shape the grid's copy of the box says (see ItemOverlapsSphere).
+int TagOf(const WorldShape& s) {
+  if (s.kind == ShapeKind::Sphere) return PhysicsWorld::kSphere;
+  if (s.kind == ShapeKind::Box && s.axes[0] == Vector3(1, 0, 0) && s.axes[1] == Vector3(0, 1, 0) &&
+      s.axes[2] == Vector3(0, 0, 1))
+    return PhysicsWorld::kAxisAlignedBox;
+  return PhysicsWorld::kShapeInEntry;
 }
 
 }  // namespace
 
-const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
+const SpatialGrid& PhysicsWorld::grid() { return State().grid; }
+const PhysicsWorld::Entry* PhysicsWorld::entries() { return State().entries.data(); }
 
-bool PhysicsWorld::Present(const Entry& e) {
-  return e.collider && e.collider->enabled() && e.object->activeInHierarchy();
-}
+const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
 
 const GameObject* PhysicsWorld::FindBodyOwner(const Entry& e) {
   const auto& bodies = State().bodies;
@@ -67,24 +70,46 @@ const GameObject* PhysicsWorld::FindBodyOwner(const Entry& e) {
   return nullptr;
 }
 
-void PhysicsWorld::Refresh(Entry& e, bool bodiesChanged) {
+// Local-to-world matrix, with a shortcut for roots (most colliders).
+glm::mat4 WorldMatrix(const Transform& t) {
+  if (t.parent()) return t.localToWorldMatrix();
+  const glm::mat3 r = glm::mat3_cast(t.localRotation());
+  const Vector3 s = t.localScale();
+  glm::mat4 m(1);
+  m[0] = glm::vec4(r[0] * s.x, 0);
+  m[1] = glm::vec4(r[1] * s.y, 0);
+  m[2] = glm::vec4(r[2] * s.z, 0);
+  m[3] = glm::vec4(t.localPosition(), 1);
+  return m;
+}
+
+bool ChainMoved(const PhysicsWorld::Entry& e) {
+  for (const Transform* t = e.transform; t; t = t->parent())
+    if (t->changedAt() > e.syncedAt) return true;
+  return false;
+}
+
+void PhysicsWorld::Refresh(Entry& e, bool readFields) {
   WorldState& s = State();
-  bool moved = false;
-  for (const Transform* t = e.transform; t && !moved; t = t->parent()) moved = t->changedAt() > e.syncedAt;
-  const Collider::LocalKey key = e.collider->localKey();
-  if (moved || !(key == e.key)) {
+  bool changed = ChainMoved(e);
+  if (readFields) {
+    const Collider::LocalKey key = e.collider->localKey();
+    changed = changed || !(key == e.key);
     e.key = key;
-    e.shape = e.collider->ShapeFor(e.transform->localToWorldMatrix());
+  }
+  if (changed) {
+    e.shape = e.collider->ShapeFor(WorldMatrix(*e.transform));
     e.aabb = e.shape.Aabb();
     const SpatialGrid::CellRect cells = s.grid.RectOf(e.aabb);
-    if (!(cells == e.cells)) {
-      const int slot = static_cast<int>(&e - s.entries.data());
+    const int slot = static_cast<int>(&e - s.entries.data());
+    if (cells == e.cells) {
+      s.grid.Update(slot, cells, e.aabb, TagOf(e.shape));
+    } else {
       s.grid.Remove(slot, e.cells);
-      s.grid.Insert(slot, cells);
+      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape));
       e.cells = cells;
     }
   }
-  if (moved || bodiesChanged) e.bodyOwner = FindBodyOwner(e);
   e.syncedAt = Transform::poseStamp();
 }
 
@@ -105,14 +130,16 @@ void PhysicsWorld::Add(Collider& c) {
   e.transform = &c.transform();
   e.object = &c.gameObject();
   e.seq = s.nextSeq++;
+  e.enabled = c.enabled();
   e.key = c.localKey();
-  e.shape = c.ShapeFor(e.transform->localToWorldMatrix());
+  e.shape = c.ShapeFor(WorldMatrix(*e.transform));
   e.aabb = e.shape.Aabb();
   e.cells = s.grid.RectOf(e.aabb);
-  s.grid.Insert(slot, e.cells);
+  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape));
   e.bodyOwner = FindBodyOwner(e);
   e.syncedAt = Transform::poseStamp();
   c._physicsSlot = slot;
+  s.fresh.emplace_back(slot, e.seq);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -142,6 +169,13 @@ void PhysicsWorld::Remove(Collider& c) {
   }
 }
 
+void PhysicsWorld::EnabledChanged(const Collider& c) {
+  WorldState& s = State();
+  const int slot = c._physicsSlot;
+  if (slot >= 0 && static_cast<std::size_t>(slot) < s.entries.size() && s.entries[static_cast<std::size_t>(slot)].collider == &c)
+    s.entries[static_cast<std::size_t>(slot)].enabled = c.enabled();
+}
+
 void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int delta) {
   WorldState& s = State();
   BodyCount& count = s.bodies[&object];
@@ -150,31 +184,50 @@ void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int de
   ++s.bodyEpoch;
 }
 
+void PhysicsWorld::SyncEntries(bool readFields) {
+  WorldState& s = State();
+  // Body owners change only with bodies or the hierarchy.
+  const bool owners = s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy;
+  // The walk reads each collider's transform: fetch a few entries ahead to overlap the misses.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = s.entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count)
+      if (const Transform* t = s.entries[i + kAhead].transform)
+        for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
+    Entry& e = s.entries[i];
+    if (!e.collider) continue;
+    if (readFields || ChainMoved(e)) {
+      s.grid.Prefetch(e.cells);
+      s.moved.push_back(static_cast<int>(i));
+    }
+    if (owners) e.bodyOwner = FindBodyOwner(e);
+  }
+  for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], readFields);
+  s.moved.clear();
+  s.syncedStamp = Transform::poseStamp();
+  s.syncedBodyEpoch = s.bodyEpoch;
+  s.syncedHierarchy = Transform::hierarchyStamp();
+}
+
 void PhysicsWorld::Sync() {
-  const WorldState& s = State();
+  WorldState& s = State();
+  for (const auto& [slot, seq] : s.fresh)
+    if (Entry& e = s.entries[static_cast<std::size_t>(slot)]; e.collider && e.seq == seq) Refresh(e, true);
+  s.fresh.clear();
   if (Transform::poseStamp() == s.syncedStamp && s.bodyEpoch == s.syncedBodyEpoch) return;
-  SyncAll();
+  SyncEntries(false);
 }
 
 void PhysicsWorld::SyncAll() {
-  WorldState& s = State();
-  const bool bodiesChanged = s.bodyEpoch != s.syncedBodyEpoch;
-  for (Entry& e : s.entries)
-    if (e.collider) Refresh(e, bodiesChanged);
-  s.syncedStamp = Transform::poseStamp();
-  s.syncedBodyEpoch = s.bodyEpoch;
+  State().fresh.clear();
+  SyncEntries(true);
 }
 
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
   s.candidates.clear();
-  const std::uint32_t mark = NextMark(s);
-  s.grid.Query(s.grid.RectOf(box), [&](int slot) {
-    Entry& e = s.entries[static_cast<std::size_t>(slot)];
-    if (e.mark == mark) return;
-    e.mark = mark;
-    if (e.aabb.Intersects(box) && Present(e)) s.candidates.push_back(slot);
-  });
+  s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
   return s.candidates;
 }
 
@@ -185,12 +238,10 @@ void PhysicsWorld::Detect() {
   for (std::size_t ti = 0; ti < s.entries.size(); ++ti) {
     const Entry& t = s.entries[ti];
     if (!t.collider || !t.collider->isTrigger || !Present(t)) continue;
-    const std::uint32_t mark = NextMark(s);
-    s.grid.Query(t.cells, [&](int slot) {
-      Entry& e = s.entries[static_cast<std::size_t>(slot)];
-      if (e.mark == mark) return;
-      e.mark = mark;
-      if (static_cast<std::size_t>(slot) == ti || !t.aabb.Intersects(e.aabb) || !Present(e)) return;
+    s.grid.Query(t.aabb, [&](const SpatialGrid::Item& it) {
+      const int slot = it.id;
+      const Entry& e = s.entries[static_cast<std::size_t>(slot)];
+      if (static_cast<std::size_t>(slot) == ti || !Present(e)) return;
       if (e.collider->isTrigger && e.seq < t.seq) return;  // found from that trigger's own pass
       if (!t.bodyOwner && !e.bodyOwner) return;
       if (t.object == e.object || (t.bodyOwner && t.bodyOwner == e.bodyOwner)) return;
@@ -268,7 +319,7 @@ void PhysicsWorld::SetCellSize(float size) {
     Entry& e = s.entries[slot];
     if (!e.collider) continue;
     e.cells = s.grid.RectOf(e.aabb);
-    s.grid.Insert(static_cast<int>(slot), e.cells);
+    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape));
   }
 }
 
@@ -282,9 +333,11 @@ void PhysicsWorld::Reset() {
   s.freeSlots.clear();
   s.grid.Reset(kDefaultCellSize);
   s.syncedStamp = ~std::uint64_t{0};
+  s.syncedHierarchy = ~std::uint64_t{0};
   s.bodies.clear();
   ++s.bodyEpoch;
   s.candidates.clear();
+  s.fresh.clear();
   s.stepping = false;
   s.contacts.clear();
   s.next.clear();

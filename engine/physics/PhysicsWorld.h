@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/SpatialGrid.h"
@@ -27,35 +28,61 @@ class Transform;
 class PhysicsWorld {
  public:
   struct Entry {
+    // Read for every query candidate: kept together at the front.
     Collider* collider = nullptr;  ///< null: a free slot
-    Transform* transform = nullptr;
     GameObject* object = nullptr;
+    std::uint64_t seq = 0;  ///< registration order, never reused
+    bool enabled = true;    ///< the collider's flag, kept by Collider::SetEnabled
+    WorldShape shape;
+    Transform* transform = nullptr;
     const GameObject* bodyOwner = nullptr;  ///< object of the body the collider belongs to, or null
-    std::uint64_t seq = 0;                  ///< registration order, never reused
     std::uint64_t syncedAt = 0;             ///< transform stamp the shape was computed at
     Collider::LocalKey key;
-    WorldShape shape;
     Bounds aabb;
     SpatialGrid::CellRect cells;
-    std::uint32_t mark = 0;  ///< last query that visited it
   };
 
   static void Add(Collider& c);
   static void Remove(Collider& c);
+  static void EnabledChanged(const Collider& c);
   /// A Rigidbody (or a CharacterController) was added to or is leaving `object`.
   static void BodyChanged(const GameObject& object, bool controller, int delta);
 
-  /// Brings cached shapes up to date when any transform changed since the last sync.
+  /// Brings cached poses up to date when any transform changed since the last sync (queries and
+  /// moves call it; shape fields are re-read by SyncAll).
   static void Sync();
   /// Re-reads every collider, shape fields included.
   static void SyncAll();
   /// Trigger detection and dispatch (the runtime calls it after each physics step).
   static void Step();
 
-  /// Slots of enabled colliders on active objects whose bounds touch `box`, each once, in no
-  /// particular order. Valid until the next call; call Sync first.
+  /// Slots of the colliders whose bounds touch `box`, each once, in no particular order (check
+  /// Present before use). Valid until the next call; call Sync first.
   static std::span<const int> Candidates(const Bounds& box);
   static const Entry& entry(int slot);
+  /// The table (index by slot); valid until a collider is added.
+  static const Entry* entries();
+  /// The broadphase; item ids are slots, tags say how exact the item's box is (GridTag).
+  static const SpatialGrid& grid();
+  enum GridTag : int { kShapeInEntry = 0, kAxisAlignedBox = 1, kSphere = 2 };
+  /// Exact sphere test of a grid item, from the cell's copy where the tag allows it (so it needs
+  /// no box test first).
+  static bool ItemOverlapsSphere(const SpatialGrid::Item& it, const Vector3& c, float r) {
+    switch (it.tag) {
+      case kSphere: {
+        const Vector3 d = c - it.center;
+        const float reach = r + it.extents.x;
+        return glm::dot(d, d) <= reach * reach;
+      }
+      case kAxisAlignedBox: {
+        const Vector3 outside = glm::max(glm::abs(c - it.center) - it.extents, Vector3(0));
+        return glm::dot(outside, outside) <= r * r;
+      }
+      default:
+        return SpatialGrid::Touches(it, Bounds{c, Vector3(r)}) && shapes::OverlapsSphere(entry(it.id).shape, c, r);
+    }
+  }
+  /// Enabled, on an active object.
   static bool Present(const Entry& e);
 
   static void SetCellSize(float size);
@@ -75,10 +102,13 @@ class PhysicsWorld {
   };
 
  private:
-  static void Refresh(Entry& e, bool force);
+  static void Refresh(Entry& e, bool readFields);
+  static void SyncEntries(bool readFields);
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
 };
+
+inline bool PhysicsWorld::Present(const Entry& e) { return e.collider && e.enabled && e.object->activeInHierarchy(); }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
-// Broadphase: a uniform hash grid over the ground plane (x, z). An item sits in every cell its box
-// covers; an item covering very many cells (a floor) goes to a short list that every query visits.
-// Queries and moves touch only the cells concerned, so they do not grow with the item count.
-// Storage is kept between uses: once warm, inserting, moving and querying allocate nothing.
+// Broadphase: a uniform grid over the ground plane (x, z). Cells are a dense array over the region
+// that holds items, grown as items arrive (beyond a size cap, far items go to a visit-always
+// list). An item sits in every cell its box covers with a copy of its box and a tag of the user's,
+// so most tests never leave the cell's memory; an item covering very many cells (a floor) goes to
+// the visit-always list too. Queries and moves touch only the cells concerned, so they do not grow
+// with the item count. Storage is kept between uses: once warm, nothing is allocated.
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,13 @@ class SpatialGrid {
     bool large = false;
     friend bool operator==(const CellRect&, const CellRect&) = default;
   };
+  /// What a cell keeps of an item: its box (centre and half extents) and the user's tag.
+  struct Item {
+    int id;
+    int x0, z0;  // first cell of the item's rectangle
+    int tag;
+    Vector3 center, extents;
+  };
 
   /// `cellSize` in world units (> 0).
   explicit SpatialGrid(float cellSize = 4.0f);
@@ -25,47 +34,78 @@ class SpatialGrid {
   /// Empties the grid and changes the cell size; items must be inserted again.
   void Reset(float cellSize);
 
-  CellRect RectOf(const Bounds& box) const;
-  void Insert(int item, const CellRect& rect);
+  /// The rectangle an item with this box takes (large: the visit-always list).
+  CellRect RectOf(const Bounds& box);
+  void Insert(int item, const CellRect& rect, const Bounds& box, int tag);
+  /// The item's box or tag changed within the same cells.
+  void Update(int item, const CellRect& rect, const Bounds& box, int tag);
+  /// Asks the memory system early for the first cell of `rect` (before an Update or Insert).
+  void Prefetch(const CellRect& rect) const {
+    if (!rect.large && rect.x0 >= _x0 && rect.z0 >= _z0 && rect.x0 < _x0 + _w && rect.z0 < _z0 + _h)
+      if (const std::vector<Item>& c = _cells[Index(rect.x0, rect.z0)]; !c.empty()) __builtin_prefetch(c.data());
+  }
   void Remove(int item, const CellRect& rect);
-  /// Calls fn(item) for every item in the cells of `rect` and every large item; an item covering
-  /// several of those cells is visited once per cell (the caller removes duplicates).
+
+  /// Calls fn(const Item&) once for every item whose box touches `box`.
   template <class Fn>
-  void Query(const CellRect& rect, Fn&& fn) const {
-    for (int item : _large) fn(item);
-    const long long width = static_cast<long long>(rect.x1) - rect.x0 + 1;
-    const long long depth = static_cast<long long>(rect.z1) - rect.z0 + 1;
-    if (width <= 0 || depth <= 0) return;
-    if (width * depth > static_cast<long long>(_cells.size())) {
-      // A query wider than the populated world: walk the cells instead of the rectangle.
-      for (const Cell& c : _cells)
-        if (c.x >= rect.x0 && c.x <= rect.x1 && c.z >= rect.z0 && c.z <= rect.z1)
-          for (int item : c.items) fn(item);
-      return;
+  void Query(const Bounds& box, Fn&& fn) const {
+    QueryCells(box, [&](const Item& it) {
+      if (Touches(it, box)) fn(it);
+    });
+  }
+  /// Calls fn(const Item&) once for every item in the cells `box` covers, without testing the
+  /// boxes (for callers whose own test is as cheap and exact).
+  template <class Fn>
+  void QueryCells(const Bounds& box, Fn&& fn) const {
+    for (const Item& it : _large) fn(it);
+    CellRect q;
+    if (!Covering(box, q)) return;
+    const int x0 = q.x0 > _x0 ? q.x0 : _x0, x1 = q.x1 < _x0 + _w - 1 ? q.x1 : _x0 + _w - 1;
+    const int z0 = q.z0 > _z0 ? q.z0 : _z0, z1 = q.z1 < _z0 + _h - 1 ? q.z1 : _z0 + _h - 1;
+    // The cells' item arrays are separate blocks: ask for all of them before reading any.
+    if ((static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1) <= 16)
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+          if (const std::vector<Item>& c = _cells[Index(x, z)]; !c.empty()) __builtin_prefetch(c.data());
+    for (int z = z0; z <= z1; ++z) {
+      const std::size_t row = static_cast<std::size_t>(z - _z0) * static_cast<std::size_t>(_w);
+      for (int x = x0; x <= x1; ++x) {
+        // An item in several cells of the query is reported from one of them only: the cell at
+        // the lower corner of the overlap of its rectangle and the query's.
+        for (const Item& it : _cells[row + static_cast<std::size_t>(x - _x0)]) {
+          const int cx = it.x0 > q.x0 ? it.x0 : q.x0;
+          const int cz = it.z0 > q.z0 ? it.z0 : q.z0;
+          if ((cx == x) & (cz == z)) fn(it);
+        }
+      }
     }
-    for (int z = rect.z0; z <= rect.z1; ++z)
-      for (int x = rect.x0; x <= rect.x1; ++x)
-        if (const int cell = FindCell(x, z); cell >= 0)
-          for (int item : _cells[static_cast<std::size_t>(cell)].items) fn(item);
+  }
+
+  /// True when the item's box touches `box`.
+  static bool Touches(const Item& it, const Bounds& box) {
+    const Vector3 d = glm::abs(it.center - box.center), e = it.extents + box.extents;
+    return (d.x <= e.x) & (d.y <= e.y) & (d.z <= e.z);
   }
 
  private:
-  struct Cell {
-    int x = 0, z = 0;
-    std::vector<int> items;
-  };
   static constexpr int kMaxCellsPerItem = 64;
+  static constexpr long long kMaxDenseCells = 1 << 18;
+  static constexpr std::size_t kCellCapacity = 8;
 
-  static std::uint32_t Hash(int x, int z);
-  int FindCell(int x, int z) const;
-  int FindOrAddCell(int x, int z);
-  void Grow();
+  // Cell rectangle of a box; false when the box is not finite.
+  bool Covering(const Bounds& box, CellRect& r) const;
+  // Makes the dense array cover `r`; false when that would pass the size cap.
+  bool Cover(const CellRect& r);
+  std::size_t Index(int x, int z) const {
+    return static_cast<std::size_t>(z - _z0) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x - _x0);
+  }
+  std::vector<Item>& CellAt(int x, int z) { return _cells[Index(x, z)]; }
 
   float _cellSize = 4.0f;
   float _inverse = 0.25f;
-  std::vector<int> _table;  // open addressing: cell index or -1; size a power of two
-  std::vector<Cell> _cells;
-  std::vector<int> _large;
+  int _x0 = 0, _z0 = 0, _w = 0, _h = 0;  // the dense region, in cells
+  std::vector<std::vector<Item>> _cells;
+  std::vector<Item> _large;
 };
 
 }  // namespace engine

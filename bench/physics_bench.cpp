@@ -1,0 +1,355 @@
+// Physics queries and triggers: sphere overlaps among many colliders (our world, Bullet's
+// btCollisionWorld with a btDbvtBroadphase, and a brute-force scan, in one program and run, with
+// the hit sets checked equal first), trigger detection per physics step, and heap use once warm.
+#include <benchmark/benchmark.h>
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Runtime.h"
+#include "support/CountingAllocator.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kStatic = 3000;
+constexpr int kMoving = 300;
+constexpr int kCount = kStatic + kMoving;
+constexpr int kQueries = 500;
+constexpr float kArea = 100;
+constexpr float kQueryRadius = 1.5f;
+constexpr float kSphereRadius = 0.4f;
+constexpr float kBoxHalf = 0.4f;
+
+// The scene shared by the three implementations: even items are spheres, odd ones boxes; the
+// last kMoving items move each frame.
+struct Scene {
+  std::vector<Vector3> positions;
+  std::vector<Vector3> velocities;
+  std::vector<Vector3> queries;
+  std::mt19937 rng{12345};
+
+  Scene() {
+    std::uniform_real_distribution<float> place(0, kArea), speed(-0.05f, 0.05f);
+    for (int i = 0; i < kCount; ++i) {
+      positions.push_back({place(rng), place(rng) * 0.01f, place(rng)});
+      velocities.push_back(i >= kStatic ? Vector3(speed(rng), 0, speed(rng)) : Vector3(0));
+    }
+    queries.resize(kQueries);
+    NextFrame();
+  }
+  static bool IsSphere(int i) { return i % 2 == 0; }
+  // Moves the moving items (bouncing off the area's edges) and draws new query centres.
+  void NextFrame() {
+    for (int i = kStatic; i < kCount; ++i) {
+      Vector3& p = positions[static_cast<std::size_t>(i)];
+      Vector3& v = velocities[static_cast<std::size_t>(i)];
+      p += v;
+      if (p.x < 0 || p.x > kArea) v.x = -v.x;
+      if (p.z < 0 || p.z > kArea) v.z = -v.z;
+    }
+    std::uniform_real_distribution<float> place(0, kArea);
+    for (Vector3& q : queries) q = {place(rng), 0.5f, place(rng)};
+  }
+};
+
+// The exact sphere test the peers use (the same arithmetic as ours for spheres and unrotated boxes).
+bool Touches(int i, const Vector3& at, const Vector3& c, float r) {
+  if (Scene::IsSphere(i)) {
+    const Vector3 d = c - at;
+    const float reach = r + kSphereRadius;
+    return glm::dot(d, d) <= reach * reach;
+  }
+  const Vector3 outside = glm::max(glm::abs(c - at) - Vector3(kBoxHalf), Vector3(0));
+  return glm::dot(outside, outside) <= r * r;
+}
+
+// ---- ours -----------------------------------------------------------------------------------
+
+struct Ours {
+  std::vector<Collider*> colliders;
+  std::unordered_map<const Collider*, int> index;
+  std::array<Collider*, 64> buffer{};
+
+  explicit Ours(const Scene& scene) {
+    Runtime::BeginRun();
+    // Cells of about three collider widths suit this scene (the engine's default is 4).
+    Physics::SetBroadphaseCellSize(2.5f);
+    for (int i = 0; i < kCount; ++i) {
+      GameObject* go = GameObject::Create("Item");
+      go->transform().SetPosition(scene.positions[static_cast<std::size_t>(i)]);
+      Collider* c = nullptr;
+      if (Scene::IsSphere(i)) {
+        auto* s = go->AddComponent<SphereCollider>();
+        s->radius = kSphereRadius;
+        c = s;
+      } else {
+        auto* b = go->AddComponent<BoxCollider>();
+        b->size = Vector3(2 * kBoxHalf);
+        c = b;
+      }
+      if (i >= kStatic) go->AddComponent<Rigidbody>()->isKinematic = true;
+      colliders.push_back(c);
+      index[c] = i;
+    }
+  }
+  ~Ours() { Runtime::EndRun(); }
+  void Move(const Scene& scene) {
+    for (int i = kStatic; i < kCount; ++i)
+      colliders[static_cast<std::size_t>(i)]->transform().SetPosition(scene.positions[static_cast<std::size_t>(i)]);
+  }
+  int Query(const Vector3& c) { return Physics::OverlapSphereNonAlloc(c, kQueryRadius, buffer); }
+  std::vector<int> Hits(const Vector3& c) {
+    std::vector<int> out;
+    for (int k = 0, n = Query(c); k < n; ++k) out.push_back(index.at(buffer[static_cast<std::size_t>(k)]));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// ---- Bullet -----------------------------------------------------------------------------------
+
+struct Bullet {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btSphereShape sphere{kSphereRadius};
+  btBoxShape box{btVector3(kBoxHalf, kBoxHalf, kBoxHalf)};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+  // Collects the proxies whose boxes touch the query box, then runs the exact test.
+  struct Callback : btBroadphaseAabbCallback {
+    Vector3 centre{0};
+    int hits = 0;
+    std::vector<int>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const btVector3& o = object->getWorldTransform().getOrigin();
+      const int i = object->getUserIndex();
+      if (Touches(i, Vector3(o.x(), o.y(), o.z()), centre, kQueryRadius)) {
+        ++hits;
+        if (out) out->push_back(i);
+      }
+      return true;
+    }
+  };
+
+  explicit Bullet(const Scene& scene) {
+    for (int i = 0; i < kCount; ++i) {
+      auto object = std::make_unique<btCollisionObject>();
+      object->setCollisionShape(Scene::IsSphere(i) ? static_cast<btCollisionShape*>(&sphere) : &box);
+      const Vector3& p = scene.positions[static_cast<std::size_t>(i)];
+      object->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
+      object->setUserIndex(i);
+      if (i < kStatic) object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      world.addCollisionObject(object.get());
+      objects.push_back(std::move(object));
+    }
+  }
+  ~Bullet() {
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  void Move(const Scene& scene) {
+    for (int i = kStatic; i < kCount; ++i) {
+      btCollisionObject* o = objects[static_cast<std::size_t>(i)].get();
+      const Vector3& p = scene.positions[static_cast<std::size_t>(i)];
+      o->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
+      world.updateSingleAabb(o);
+    }
+  }
+  int Query(const Vector3& c, std::vector<int>* out = nullptr) {
+    Callback cb;
+    cb.centre = c;
+    cb.out = out;
+    broadphase.aabbTest(btVector3(c.x - kQueryRadius, c.y - kQueryRadius, c.z - kQueryRadius),
+                        btVector3(c.x + kQueryRadius, c.y + kQueryRadius, c.z + kQueryRadius), cb);
+    return cb.hits;
+  }
+  std::vector<int> Hits(const Vector3& c) {
+    std::vector<int> out;
+    Query(c, &out);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// ---- brute force ------------------------------------------------------------------------------
+
+int BruteQuery(const Scene& scene, const Vector3& c, std::vector<int>* out = nullptr) {
+  int hits = 0;
+  for (int i = 0; i < kCount; ++i)
+    if (Touches(i, scene.positions[static_cast<std::size_t>(i)], c, kQueryRadius)) {
+      ++hits;
+      if (out) out->push_back(i);
+    }
+  return hits;
+}
+
+// Runs a few frames of all three side by side and compares every query's hit set.
+bool HitSetsAgree(double& meanHits) {
+  Scene scene;
+  Ours ours(scene);
+  Bullet bullet(scene);
+  long long total = 0, queries = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    scene.NextFrame();
+    ours.Move(scene);
+    bullet.Move(scene);
+    for (const Vector3& q : scene.queries) {
+      std::vector<int> brute;
+      BruteQuery(scene, q, &brute);
+      if (ours.Hits(q) != brute || bullet.Hits(q) != brute) return false;
+      total += static_cast<long long>(brute.size());
+      ++queries;
+    }
+  }
+  meanHits = static_cast<double>(total) / static_cast<double>(queries);
+  return true;
+}
+
+void ReportPerQuery(benchmark::State& state, long long frames, long long allocations, long long hits) {
+  const double queries = static_cast<double>(frames) * kQueries;
+  state.counters["per_query"] = benchmark::Counter(queries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs/query"] = static_cast<double>(allocations) / queries;
+  state.counters["hits/query"] = static_cast<double>(hits) / queries;
+}
+
+// The agreement check, run once before any timing (it starts and ends its own engine run).
+bool Checked(benchmark::State& state) {
+  static double meanHits = 0;
+  static const bool agree = HitSetsAgree(meanHits);
+  if (!agree) state.SkipWithError("hit sets differ from the brute-force scan");
+  state.counters["checked_hits/query"] = meanHits;
+  return agree;
+}
+
+template <class Frame>
+void RunOverlapFrames(benchmark::State& state, Scene& scene, Frame&& frame) {
+  for (int i = 0; i < 10; ++i) {  // warm up
+    scene.NextFrame();
+    frame();
+  }
+  long long frames = 0, hits = 0;
+  const long long before = camp::bench::Allocations();
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.NextFrame();
+    state.ResumeTiming();
+    hits += frame();
+    ++frames;
+  }
+  ReportPerQuery(state, frames, camp::bench::Allocations() - before, hits);
+}
+
+// One frame: move the 300, then 500 sphere overlaps of radius 1.5.
+void BM_OverlapOurs(benchmark::State& state) {
+  if (!Checked(state)) return;
+  Scene scene;
+  Ours ours(scene);
+  RunOverlapFrames(state, scene, [&] {
+    ours.Move(scene);
+    long long hits = 0;
+    for (const Vector3& q : scene.queries) hits += ours.Query(q);
+    return hits;
+  });
+}
+BENCHMARK(BM_OverlapOurs)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapBullet(benchmark::State& state) {
+  if (!Checked(state)) return;
+  Scene scene;
+  Bullet bullet(scene);
+  RunOverlapFrames(state, scene, [&] {
+    bullet.Move(scene);
+    long long hits = 0;
+    for (const Vector3& q : scene.queries) hits += bullet.Query(q);
+    return hits;
+  });
+}
+BENCHMARK(BM_OverlapBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapBruteForce(benchmark::State& state) {
+  if (!Checked(state)) return;
+  Scene scene;
+  RunOverlapFrames(state, scene, [&] {
+    long long hits = 0;
+    for (const Vector3& q : scene.queries) hits += BruteQuery(scene, q);
+    return hits;
+  });
+}
+BENCHMARK(BM_OverlapBruteForce)->Unit(benchmark::kMicrosecond);
+
+// ---- triggers -----------------------------------------------------------------------------------
+
+class Sensor : public Behaviour {
+ public:
+  int contacts = 0;
+  void OnTriggerEnter(Collider&) override { ++contacts; }
+  void OnTriggerExit(Collider&) override { --contacts; }
+};
+
+// One physics step of trigger detection: 500 moving kinematic bodies among 200 trigger volumes.
+void BM_TriggerStep(benchmark::State& state) {
+  Runtime::BeginRun();
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<float> place(0, kArea), speed(-0.1f, 0.1f);
+  for (int i = 0; i < 200; ++i) {
+    GameObject* go = GameObject::Create("Volume");
+    go->transform().SetPosition({place(rng), 0, place(rng)});
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = {3, 2, 3};
+    box->isTrigger = true;
+    go->AddComponent<Sensor>();
+  }
+  std::vector<Transform*> bodies;
+  std::vector<Vector3> velocities;
+  for (int i = 0; i < 500; ++i) {
+    GameObject* go = GameObject::Create("Body");
+    go->transform().SetPosition({place(rng), 0, place(rng)});
+    go->AddComponent<SphereCollider>()->radius = 0.4f;
+    go->AddComponent<Rigidbody>()->isKinematic = true;
+    bodies.push_back(&go->transform());
+    velocities.push_back({speed(rng), 0, speed(rng)});
+  }
+  auto move = [&] {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      Vector3 p = bodies[i]->position() + velocities[i];
+      if (p.x < 0 || p.x > kArea) velocities[i].x = -velocities[i].x;
+      if (p.z < 0 || p.z > kArea) velocities[i].z = -velocities[i].z;
+      bodies[i]->SetPosition(p);
+    }
+  };
+  for (int i = 0; i < 200; ++i) {  // warm up: contact lists reach their working size
+    move();
+    Physics::Simulate();
+  }
+  long long steps = 0;
+  const long long before = camp::bench::Allocations();
+  for (auto _ : state) {
+    state.PauseTiming();
+    move();
+    state.ResumeTiming();
+    Physics::Simulate();
+    ++steps;
+  }
+  state.counters["allocs/step"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(steps);
+  Runtime::EndRun();
+}
+BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
