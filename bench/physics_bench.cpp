@@ -238,7 +238,7 @@ bool Checked(benchmark::State& state) {
 
 template <class Frame>
 void RunOverlapFrames(benchmark::State& state, Scene& scene, Frame&& frame) {
-  for (int i = 0; i < 10; ++i) {  // warm up
+  for (int i = 0; i < 2000; ++i) {  // warm up: the movers cross the area, so their cells exist
     scene.NextFrame();
     frame();
   }
@@ -332,7 +332,7 @@ void BM_TriggerStep(benchmark::State& state) {
       bodies[i]->SetPosition(p);
     }
   };
-  for (int i = 0; i < 200; ++i) {  // warm up: contact lists reach their working size
+  for (int i = 0; i < 2000; ++i) {  // warm up: cells and contact lists reach their working size
     move();
     Physics::Simulate();
   }

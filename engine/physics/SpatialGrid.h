@@ -90,7 +90,7 @@ class SpatialGrid {
  private:
   static constexpr int kMaxCellsPerItem = 64;
   static constexpr long long kMaxDenseCells = 1 << 18;
-  static constexpr std::size_t kCellCapacity = 8;
+  static constexpr std::size_t kCellCapacity = 16;
 
   // Cell rectangle of a box; false when the box is not finite.
   bool Covering(const Bounds& box, CellRect& r) const;

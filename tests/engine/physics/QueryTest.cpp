@@ -200,6 +200,24 @@ TEST_F(QueryTest, WideQueriesAndLargeCollidersAreFound) {
   Physics::SetBroadphaseCellSize(1);
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1000).size(), 21u);
   EXPECT_EQ(Physics::OverlapSphere({-100, 0, 0}, 0.1f).size(), 2u);
+  // Far from everything else (past what the grid lays out densely), and moving out of the region.
+  Collider* far = Sphere("Far", {1e6f, 0, -1e6f}, 1);
+  EXPECT_EQ(Physics::OverlapSphere({1e6f, 0, -1e6f}, 0.5f), std::vector<Collider*>{far});
+  Collider* runner = Sphere("Runner", {0, 5, 0}, 0.5f);
+  runner->transform().SetPosition({3000, 5, 3000});
+  EXPECT_EQ(Physics::OverlapSphere({3000, 5, 3000}, 0.1f), std::vector<Collider*>{runner});
+  EXPECT_TRUE(Physics::OverlapSphere({0, 5, 0}, 0.1f).empty());
+}
+
+TEST_F(QueryTest, ShapeFieldsSetAfterAddingAreSeenAtOnceLaterEditsAtTheNextStep) {
+  Collider* box = Box("Crate", {0, 0, 0}, {6, 1, 1});  // size set after AddComponent
+  EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
+  static_cast<BoxCollider*>(box)->size = {1, 1, 1};
+  Frames(2);
+  EXPECT_FALSE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
+  static_cast<BoxCollider*>(box)->size = {6, 1, 1};
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
 }
 
 }  // namespace
