@@ -17,7 +17,10 @@ LoadContext::Scope LoadContext::Enter(std::string_view key) {
 }
 
 LoadContext::Scope LoadContext::Enter(std::size_t index) {
-  _path.push_back("[" + std::to_string(index) + "]");
+  std::string step = "[";
+  step += std::to_string(index);
+  step += ']';
+  _path.push_back(std::move(step));
   return Scope(*this);
 }
 
