@@ -83,90 +83,74 @@ void Advertising::Initialize(std::function<void(const AdInitStatus&)> onComplete
 
 bool Advertising::isInitialized() { return Initialized(); }
 
-// --- Interstitial ---
+// --- Full-screen units ---
 
-InterstitialAd::InterstitialAd(std::string unitId) : _unitId(std::move(unitId)) { TraceAds("create", "interstitial", _unitId); }
-
-InterstitialAd::~InterstitialAd() { _alive.reset(); }
-
-void InterstitialAd::Load() {
-  TraceAds("load", "interstitial", _unitId);
-  if (!Usable(_destroyed, "interstitial", _unitId, "Load")) return;
-  PostLoad(this, _loaded, _alive, "interstitial", PlatformConfig::Current().interstitialLoads);
+FullScreenAd::FullScreenAd(std::string unitId, const char* format, bool PlatformSettings::*loads)
+    : _format(format), _unitId(std::move(unitId)), _loads(loads) {
+  TraceAds("create", _format, _unitId);
 }
 
-bool InterstitialAd::IsLoaded() const {
-  TraceAds("isLoaded", "interstitial", _unitId, {{"value", _loaded}});
+FullScreenAd::~FullScreenAd() { _alive.reset(); }
+
+void FullScreenAd::Load() {
+  TraceAds("load", _format, _unitId);
+  if (!Usable(_destroyed, _format, _unitId, "Load")) return;
+  PostLoad(this, _loaded, _alive, _format, PlatformConfig::Current().*_loads);
+}
+
+bool FullScreenAd::IsLoaded() const {
+  TraceAds("isLoaded", _format, _unitId, {{"value", _loaded}});
   return _loaded;
 }
 
-void InterstitialAd::Show() {
-  TraceAds("show", "interstitial", _unitId, {{"loaded", _loaded}});
-  if (!Usable(_destroyed, "interstitial", _unitId, "Show")) return;
+bool FullScreenAd::TakeForShow() {
+  TraceAds("show", _format, _unitId, {{"loaded", _loaded}});
+  if (!Usable(_destroyed, _format, _unitId, "Show")) return false;
   if (!_loaded) {
-    Debug::LogWarning("Ads: the interstitial '" + _unitId + "' is not loaded; nothing is shown.");
-    return;
+    Debug::LogWarning(std::string("Ads: the ") + _format + " advert '" + _unitId + "' is not loaded; nothing is shown.");
+    return false;
   }
   _loaded = false;  // an advert is shown once
+  return true;
+}
+
+void FullScreenAd::PostClose(std::function<void()> beforeClose, Trace::Fields closeFields) {
   PlatformDispatch::Post(
-      [this] {
-        TraceAds("closed", "interstitial", _unitId);
+      [this, beforeClose = std::move(beforeClose), closeFields = std::move(closeFields)] {
+        if (beforeClose) beforeClose();
+        TraceAds("closed", _format, _unitId, closeFields);
         OnAdClosed.Invoke();
       },
       PlatformConfig::Current().adSeconds, _alive);
 }
 
-void InterstitialAd::Destroy() {
-  TraceAds("destroy", "interstitial", _unitId);
+void FullScreenAd::Destroy() {
+  TraceAds("destroy", _format, _unitId);
   _destroyed = true;
   _loaded = false;
   _alive = std::make_shared<int>(0);  // pending events of the old unit expire
 }
 
-// --- Rewarded ---
+InterstitialAd::InterstitialAd(std::string unitId)
+    : FullScreenAd(std::move(unitId), "interstitial", &PlatformSettings::interstitialLoads) {}
 
-RewardedAd::RewardedAd(std::string unitId) : _unitId(std::move(unitId)) { TraceAds("create", "rewarded", _unitId); }
-
-RewardedAd::~RewardedAd() { _alive.reset(); }
-
-void RewardedAd::Load() {
-  TraceAds("load", "rewarded", _unitId);
-  if (!Usable(_destroyed, "rewarded", _unitId, "Load")) return;
-  PostLoad(this, _loaded, _alive, "rewarded", PlatformConfig::Current().rewardedLoads);
+void InterstitialAd::Show() {
+  if (TakeForShow()) PostClose({}, Trace::Fields::object());
 }
 
-bool RewardedAd::IsLoaded() const {
-  TraceAds("isLoaded", "rewarded", _unitId, {{"value", _loaded}});
-  return _loaded;
-}
+RewardedAd::RewardedAd(std::string unitId) : FullScreenAd(std::move(unitId), "rewarded", &PlatformSettings::rewardedLoads) {}
 
 void RewardedAd::Show() {
-  TraceAds("show", "rewarded", _unitId, {{"loaded", _loaded}});
-  if (!Usable(_destroyed, "rewarded", _unitId, "Show")) return;
-  if (!_loaded) {
-    Debug::LogWarning("Ads: the rewarded advert '" + _unitId + "' is not loaded; nothing is shown.");
-    return;
-  }
-  _loaded = false;
+  if (!TakeForShow()) return;
   const bool rewarded = PlatformConfig::Current().rewardEarned;
-  PlatformDispatch::Post(
+  PostClose(
       [this, rewarded] {
-        if (rewarded) {
-          const AdReward reward;
-          TraceAds("reward", "rewarded", _unitId, {{"type", reward.type}, {"amount", reward.amount}});
-          OnUserEarnedReward.Invoke(reward);
-        }
-        TraceAds("closed", "rewarded", _unitId, {{"rewarded", rewarded}});
-        OnAdClosed.Invoke();
+        if (!rewarded) return;
+        const AdReward reward;
+        TraceAds("reward", _format, _unitId, {{"type", reward.type}, {"amount", reward.amount}});
+        OnUserEarnedReward.Invoke(reward);
       },
-      PlatformConfig::Current().adSeconds, _alive);
-}
-
-void RewardedAd::Destroy() {
-  TraceAds("destroy", "rewarded", _unitId);
-  _destroyed = true;
-  _loaded = false;
-  _alive = std::make_shared<int>(0);
+      {{"rewarded", rewarded}});
 }
 
 // --- Banner ---

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Trace.h"
+#include "engine/platform/PlatformConfig.h"
 #include "engine/platform/PlatformDispatch.h"
 
 namespace engine {
@@ -47,57 +49,58 @@ struct AdReward {
   double amount = 1;
 };
 
-/// A full-screen advert between plays. Loaded adverts are shown once; load again after closing.
-class InterstitialAd {
+/// What the full-screen units share: loading, the loaded state, closing and destruction.
+class FullScreenAd {
  public:
-  explicit InterstitialAd(std::string unitId);
-  ~InterstitialAd();
-  InterstitialAd(const InterstitialAd&) = delete;
-  InterstitialAd& operator=(const InterstitialAd&) = delete;
+  FullScreenAd(const FullScreenAd&) = delete;
+  FullScreenAd& operator=(const FullScreenAd&) = delete;
 
   /// Closed by the player after being shown.
   PlatformEvent<> OnAdClosed;
 
-  /// Starts loading; ready from the next frame when loads succeed in this run.
+  /// Starts loading; ready from the next frame when loads of this format succeed in this run.
   void Load();
   bool IsLoaded() const;
-  /// Shows a loaded advert (a warning and nothing else when none is loaded).
-  void Show();
   /// Frees the unit: its pending events are dropped, later calls are refused with a warning.
   void Destroy();
   const std::string& unitId() const { return _unitId; }
 
- private:
+ protected:
+  /// `format` names the unit in traces and messages ("interstitial", "rewarded"); `loads` is the
+  /// run setting that decides whether its loads succeed.
+  FullScreenAd(std::string unitId, const char* format, bool PlatformSettings::*loads);
+  ~FullScreenAd();
+  /// Traces the show and takes the loaded advert (shown once); false, with a warning, when the
+  /// unit is destroyed or nothing is loaded.
+  bool TakeForShow();
+  /// Delivers the close `adSeconds` after the show, after `beforeClose` (while the unit lives).
+  void PostClose(std::function<void()> beforeClose, Trace::Fields closeFields);
+
+  const char* _format;
   std::string _unitId;
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
+
+ private:
+  bool PlatformSettings::*_loads;
   bool _loaded = false;
   bool _destroyed = false;
 };
 
+/// A full-screen advert between plays. Loaded adverts are shown once; load again after closing.
+class InterstitialAd : public FullScreenAd {
+ public:
+  explicit InterstitialAd(std::string unitId);
+  /// Shows a loaded advert (a warning and nothing else when none is loaded).
+  void Show();
+};
+
 /// A video that pays a reward when watched to the end.
-class RewardedAd {
+class RewardedAd : public FullScreenAd {
  public:
   explicit RewardedAd(std::string unitId);
-  ~RewardedAd();
-  RewardedAd(const RewardedAd&) = delete;
-  RewardedAd& operator=(const RewardedAd&) = delete;
-
-  /// Closed after being shown, with or without a reward (the reward comes first).
-  PlatformEvent<> OnAdClosed;
-  /// Watched to the end.
+  /// Watched to the end; comes before OnAdClosed.
   PlatformEvent<const AdReward&> OnUserEarnedReward;
-
-  void Load();
-  bool IsLoaded() const;
   void Show();
-  void Destroy();
-  const std::string& unitId() const { return _unitId; }
-
- private:
-  std::string _unitId;
-  std::shared_ptr<int> _alive = std::make_shared<int>(0);
-  bool _loaded = false;
-  bool _destroyed = false;
 };
 
 enum class AdSize { Banner, LargeBanner, MediumRectangle, SmartBanner };
