@@ -1,11 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
 # The player of the walking scene walks along its facing, turns with the stick, swims in the
-# basin, and stands still once it may not steer.
+# basin, and stands still once it may not steer; two runs give the same trace.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CAMP} run ${DIR}/walk.run.json --trace ${WORK}/trace.jsonl RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
+endif()
+execute_process(COMMAND ${CAMP} run ${DIR}/walk.run.json --trace ${WORK}/again.jsonl RESULT_VARIABLE status)
+file(READ ${WORK}/trace.jsonl first)
+file(READ ${WORK}/again.jsonl second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs of the walking scenario gave different traces")
 endif()
 file(STRINGS ${WORK}/trace.jsonl lines)
 
