@@ -50,8 +50,9 @@ class Behaviour : public Component {
   friend class World;
   friend class RoutineScheduler;
   bool _enabled = true;
-  bool _awoken = false;
   bool _started = false;
+  bool _objectActive = false;  // mirrors gameObject().activeInHierarchy() for the frame's walks
+  bool _awoken = false;
   bool _startQueued = false;
   int _routineCount = 0;
   std::size_t _listIndex = 0;  // in the world's behaviour list

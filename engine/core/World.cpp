@@ -47,16 +47,6 @@ struct WalkGuard {
   ~WalkGuard() { --State().walking; }
 };
 
-template <class Fn>
-void ForEachBehaviour(Fn&& fn) {
-  WalkGuard guard;
-  auto& list = State().behaviours;
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = list[i];
-    if (b && b->hasStarted() && b->enabled() && b->gameObject().activeInHierarchy()) fn(*b);
-  }
-}
 
 }  // namespace
 
@@ -158,6 +148,18 @@ void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(*this); }
 
 // ---- World ------------------------------------------------------------------------------------
 
+template <class Fn>
+void World::ForEachRunning(Fn&& fn) {
+  WalkGuard guard;
+  auto& list = State().behaviours;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (b && b->_started && b->_enabled && b->_objectActive) fn(*b);
+  }
+}
+
+
 void World::Compact() {
   WorldState& s = State();
   if (!s.holes || s.walking > 0) return;
@@ -207,6 +209,7 @@ GameObject* World::CreateObject(std::string name, bool asTemplate) {
 
 void World::AddBehaviour(Behaviour& b) {
   WorldState& s = State();
+  b._objectActive = b.gameObject()._activeInHierarchy;
   b._listIndex = s.behaviours.size();
   s.behaviours.push_back(&b);
 }
@@ -275,6 +278,8 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
     stack.pop_back();
     if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
     go->_activeInHierarchy = nowActive;
+    for (const auto& c : go->_components)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
     changed.push_back(go);
     const auto& kids = go->transform().children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
@@ -323,9 +328,9 @@ void World::RunStarts() {
   else s.startQueue.insert(s.startQueue.begin(), queue.begin(), queue.end());
 }
 
-void World::RunFixedUpdate() { ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); }); }
-void World::RunUpdate() { ForEachBehaviour([](Behaviour& b) { b.Update(); }); }
-void World::RunLateUpdate() { ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); }); }
+void World::RunFixedUpdate() { ForEachRunning([](Behaviour& b) { b.FixedUpdate(); }); }
+void World::RunUpdate() { ForEachRunning([](Behaviour& b) { b.Update(); }); }
+void World::RunLateUpdate() { ForEachRunning([](Behaviour& b) { b.LateUpdate(); }); }
 
 void World::BroadcastApplicationPause(bool paused) {
   WalkGuard guard;

@@ -97,6 +97,9 @@ class World {
   static void QueueStart(Behaviour& b);
   static void DestroyNow(Object& target);
   static void Compact();
+  /// Calls fn on every started, enabled behaviour of an active object, in creation order.
+  template <class Fn>
+  static void ForEachRunning(Fn&& fn);
 };
 
 /// Shorthands for the World's operations.
