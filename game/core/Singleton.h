@@ -48,14 +48,14 @@ class Singleton : public Singleton<void> {
   static T* Instance() {
     static const bool registered = engine::Statics::Register([] { _instance.Reset(); });
     (void)registered;
-    const std::string typeName = engine::TypeNameOf<T>();
     if (Quitting()) {
-      Note(typeName, "Instance will not be returned because the application is quitting.");
+      Note(engine::TypeNameOf<T>(), "Instance will not be returned because the application is quitting.");
       return nullptr;
     }
     std::lock_guard<std::mutex> guard(Lock());
     if (T* live = _instance.Get()) return live;
     std::vector<T*> found = engine::World::FindObjectsOfType<T>();
+    const std::string typeName = engine::TypeNameOf<T>();
     if (found.size() > 1) {
       Note(typeName, fmt::format("There should never be more than one {} of type {} in the scene, but {} were found. "
                                  "The first instance found will be used, and all others will be destroyed.",
