@@ -1,4 +1,4 @@
-#include "engine/tween/UiTweens.h"
+#include "engine/tween/GraphicTweens.h"
 
 #include <climits>
 #include <string>
@@ -19,50 +19,50 @@ namespace {
 // Setters run only while the target is alive (the tween store ends a tween with its target), so
 // they hold the raw pointer.
 Tween Refused(const char* what) {
-  Debug::LogWarning(std::string("UiTweens.") + what + ": the target is null; no tween was made.");
+  Debug::LogWarning(std::string("GraphicTweens.") + what + ": the target is null; no tween was made.");
   return Tween();
 }
 
 }  // namespace
 
-Tween UiTweens::Fade(Graphic* g, float to, float duration) {
+Tween GraphicTweens::Fade(Graphic* g, float to, float duration) {
   if (!g) return Refused("Fade");
   return Tweens::To(g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, to, duration);
 }
 
-Tween UiTweens::Fade(CanvasGroup* group, float to, float duration) {
+Tween GraphicTweens::Fade(CanvasGroup* group, float to, float duration) {
   if (!group) return Refused("Fade");
   return Tweens::To(group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, to, duration);
 }
 
-Tween UiTweens::Fade(Material* m, float to, float duration) {
+Tween GraphicTweens::Fade(Material* m, float to, float duration) {
   if (!m) return Refused("Fade");
   return Tweens::To(m, [m] { return m->color.a; }, [m](float a) { m->color.a = a; }, to, duration);
 }
 
-Tween UiTweens::Fill(Image* image, float to, float duration) {
+Tween GraphicTweens::Fill(Image* image, float to, float duration) {
   if (!image) return Refused("Fill");
   return Tweens::To(image, [image] { return image->fillAmount(); }, [image](float v) { image->SetFillAmount(v); }, to,
                     duration);
 }
 
-Tween UiTweens::SliderValue(Slider* slider, float to, float duration) {
+Tween GraphicTweens::SliderValue(Slider* slider, float to, float duration) {
   if (!slider) return Refused("SliderValue");
   return Tweens::To(slider, [slider] { return slider->value(); }, [slider](float v) { slider->SetValue(v); }, to,
                     duration);
 }
 
-Tween UiTweens::Tint(Graphic* g, const Color& to, float duration) {
+Tween GraphicTweens::Tint(Graphic* g, const Color& to, float duration) {
   if (!g) return Refused("Tint");
   return Tweens::ToColor(g, [g] { return g->color; }, [g](const Color& c) { g->color = c; }, to, duration);
 }
 
-Tween UiTweens::Tint(Material* m, const Color& to, float duration) {
+Tween GraphicTweens::Tint(Material* m, const Color& to, float duration) {
   if (!m) return Refused("Tint");
   return Tweens::ToColor(m, [m] { return m->color; }, [m](const Color& c) { m->SetColor(c); }, to, duration);
 }
 
-Tween UiTweens::Counter(Text* text, int from, int to, float duration, bool thousandsSeparator) {
+Tween GraphicTweens::Counter(Text* text, int from, int to, float duration, bool thousandsSeparator) {
   if (!text) return Refused("Counter");
   // Writes only when the number changes, so a running counter makes no new strings in between.
   auto write = [text, thousandsSeparator, last = INT_MIN](int v) mutable {
@@ -73,7 +73,7 @@ Tween UiTweens::Counter(Text* text, int from, int to, float duration, bool thous
   return Tweens::ToInt(text, [from] { return from; }, std::move(write), to, duration);
 }
 
-std::string UiTweens::FormatCount(int value, bool thousandsSeparator) {
+std::string GraphicTweens::FormatCount(int value, bool thousandsSeparator) {
   std::string digits = std::to_string(value);
   if (!thousandsSeparator) return digits;
   const std::size_t first = value < 0 ? 1 : 0;

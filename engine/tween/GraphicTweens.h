@@ -17,7 +17,7 @@ class Material;
 class Slider;
 class Text;
 
-class UiTweens {
+class GraphicTweens {
  public:
   /// Alpha of the element's colour (an image or a text).
   static Tween Fade(Graphic* graphic, float to, float duration);
