@@ -19,36 +19,36 @@ HapticState& State() {
   return state;
 }
 
-const bool kRegistered = RegisterEnum<HapticTypes>(
-    "HapticTypes", {{"Selection", HapticTypes::Selection},       {"Success", HapticTypes::Success},
-                    {"Warning", HapticTypes::Warning},           {"Failure", HapticTypes::Failure},
-                    {"LightImpact", HapticTypes::LightImpact},   {"MediumImpact", HapticTypes::MediumImpact},
-                    {"HeavyImpact", HapticTypes::HeavyImpact},   {"RigidImpact", HapticTypes::RigidImpact},
-                    {"SoftImpact", HapticTypes::SoftImpact},     {"None", HapticTypes::None}});
+const bool kRegistered = RegisterEnum<HapticPulse>(
+    "HapticPulse", {{"Selection", HapticPulse::Selection},       {"Success", HapticPulse::Success},
+                    {"Warning", HapticPulse::Warning},           {"Failure", HapticPulse::Failure},
+                    {"LightImpact", HapticPulse::LightImpact},   {"MediumImpact", HapticPulse::MediumImpact},
+                    {"HeavyImpact", HapticPulse::HeavyImpact},   {"RigidImpact", HapticPulse::RigidImpact},
+                    {"SoftImpact", HapticPulse::SoftImpact},     {"None", HapticPulse::None}});
 
 }  // namespace
 
-const char* HapticTypeName(HapticTypes type) {
+const char* HapticPulseName(HapticPulse type) {
   switch (type) {
-    case HapticTypes::Selection: return "Selection";
-    case HapticTypes::Success: return "Success";
-    case HapticTypes::Warning: return "Warning";
-    case HapticTypes::Failure: return "Failure";
-    case HapticTypes::LightImpact: return "LightImpact";
-    case HapticTypes::MediumImpact: return "MediumImpact";
-    case HapticTypes::HeavyImpact: return "HeavyImpact";
-    case HapticTypes::RigidImpact: return "RigidImpact";
-    case HapticTypes::SoftImpact: return "SoftImpact";
-    case HapticTypes::None: return "None";
+    case HapticPulse::Selection: return "Selection";
+    case HapticPulse::Success: return "Success";
+    case HapticPulse::Warning: return "Warning";
+    case HapticPulse::Failure: return "Failure";
+    case HapticPulse::LightImpact: return "LightImpact";
+    case HapticPulse::MediumImpact: return "MediumImpact";
+    case HapticPulse::HeavyImpact: return "HeavyImpact";
+    case HapticPulse::RigidImpact: return "RigidImpact";
+    case HapticPulse::SoftImpact: return "SoftImpact";
+    case HapticPulse::None: return "None";
   }
   return "None";
 }
 
-void Haptics::Pulse(HapticTypes type) {
+void Haptics::Pulse(HapticPulse type) {
   HapticState& s = State();
-  if (!s.active || type == HapticTypes::None) return;
+  if (!s.active || type == HapticPulse::None) return;
   ++s.pulses;
-  Trace::Write("haptic", {{"type", HapticTypeName(type)}});
+  Trace::Write("haptic", {{"type", HapticPulseName(type)}});
 }
 
 void Haptics::SetHapticsActive(bool active) { State().active = active; }

@@ -4,7 +4,7 @@
 namespace engine {
 
 /// Kinds of pulse, in the order scene files number them; the first is the default.
-enum class HapticTypes {
+enum class HapticPulse {
   Selection,
   Success,
   Warning,
@@ -17,12 +17,12 @@ enum class HapticTypes {
   None,
 };
 
-const char* HapticTypeName(HapticTypes type);
+const char* HapticPulseName(HapticPulse type);
 
 class Haptics {
  public:
   /// One pulse of `type`; nothing while haptics are off or for None.
-  static void Pulse(HapticTypes type = HapticTypes::Selection);
+  static void Pulse(HapticPulse type = HapticPulse::Selection);
   /// The global switch (default on; back on at the start of every run).
   static void SetHapticsActive(bool active);
   static bool hapticsActive();

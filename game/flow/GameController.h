@@ -11,7 +11,7 @@ namespace game {
 class GameController : public engine::Behaviour {
  public:
   /// The pulse given by Vibrate (scene setting).
-  engine::HapticTypes hapticType = engine::HapticTypes::Selection;
+  engine::HapticPulse hapticType = engine::HapticPulse::Selection;
 
   /// One haptic pulse of the type taken at creation; before any controller existed, of the
   /// package's first type. Whether it is felt is the package's global switch.
@@ -22,9 +22,9 @@ class GameController : public engine::Behaviour {
   static void Reflect(engine::TypeBuilder<GameController>& t);
 
  private:
-  static inline engine::HapticTypes _hapticType = engine::HapticTypes::Selection;
+  static inline engine::HapticPulse _hapticType = engine::HapticPulse::Selection;
   static inline const bool _resetRegistered =
-      engine::Statics::Register([] { _hapticType = engine::HapticTypes::Selection; });
+      engine::Statics::Register([] { _hapticType = engine::HapticPulse::Selection; });
 };
 
 }  // namespace game

@@ -43,10 +43,10 @@ TEST_F(JoystickTest, FedValueIsClearedForANewRun) {
 TEST_F(HapticsTest, PulsesAreTracedWhileTheSwitchIsOn) {
   camp::test::TraceCapture trace;
   Haptics::Pulse();
-  Haptics::Pulse(HapticTypes::HeavyImpact);
-  Haptics::Pulse(HapticTypes::None);
+  Haptics::Pulse(HapticPulse::HeavyImpact);
+  Haptics::Pulse(HapticPulse::None);
   Haptics::SetHapticsActive(false);
-  Haptics::Pulse(HapticTypes::Success);
+  Haptics::Pulse(HapticPulse::Success);
   EXPECT_EQ(trace.Of("haptic"), (std::vector<Json>{{{"type", "Selection"}}, {{"type", "HeavyImpact"}}}));
   EXPECT_EQ(Haptics::pulseCount(), 2);
   engine::Runtime::EndRun();

@@ -36,7 +36,7 @@ TEST_F(FeedbackTest, VibrateBeforeAnyControllerUsesTheFirstPulseTypeThenTheContr
   GameController::Vibrate();
   EXPECT_EQ(Haptics::pulseCount(), 1);
   GameObject* go = World::CreateObject("GC");
-  static_cast<GameController*>(go->AddComponent(std::make_unique<GameController>()))->hapticType = HapticTypes::None;
+  static_cast<GameController*>(go->AddComponent(std::make_unique<GameController>()))->hapticType = HapticPulse::None;
   World::Activate(*go);
   GameController::Vibrate();  // None is felt as nothing
   EXPECT_EQ(Haptics::pulseCount(), 1);
