@@ -83,10 +83,11 @@ struct Ours {
   std::unordered_map<const Collider*, int> index;
   std::array<Collider*, 64> buffer{};
 
-  explicit Ours(const Scene& scene) {
+  // `cellSize`: the broadphase cell in world units. About three collider widths (2.5) suit this
+  // scene; the engine's default is 4.
+  Ours(const Scene& scene, float cellSize) {
     Runtime::BeginRun();
-    // Cells of about three collider widths suit this scene (the engine's default is 4).
-    Physics::SetBroadphaseCellSize(2.5f);
+    Physics::SetBroadphaseCellSize(cellSize);
     for (int i = 0; i < kCount; ++i) {
       GameObject* go = GameObject::Create("Item");
       go->transform().SetPosition(scene.positions[static_cast<std::size_t>(i)]);
@@ -198,10 +199,13 @@ int BruteQuery(const Scene& scene, const Vector3& c, std::vector<int>* out = nul
   return hits;
 }
 
+constexpr float kTunedCell = 2.5f;
+constexpr float kDefaultCell = 4.0f;
+
 // Runs a few frames of all three side by side and compares every query's hit set.
-bool HitSetsAgree(double& meanHits) {
+bool HitSetsAgree(float cellSize, double& meanHits) {
   Scene scene;
-  Ours ours(scene);
+  Ours ours(scene, cellSize);
   Bullet bullet(scene);
   long long total = 0, queries = 0;
   for (int frame = 0; frame < 5; ++frame) {
@@ -230,15 +234,32 @@ void ReportPerQuery(benchmark::State& state, long long frames, long long allocat
 // The agreement check, run once before any timing (it starts and ends its own engine run).
 bool Checked(benchmark::State& state) {
   static double meanHits = 0;
-  static const bool agree = HitSetsAgree(meanHits);
+  static const bool agree = HitSetsAgree(kTunedCell, meanHits) && HitSetsAgree(kDefaultCell, meanHits);
   if (!agree) state.SkipWithError("hit sets differ from the brute-force scan");
   state.counters["checked_hits/query"] = meanHits;
   return agree;
 }
 
-template <class Frame>
-void RunOverlapFrames(benchmark::State& state, Scene& scene, Frame&& frame) {
-  for (int i = 0; i < 2000; ++i) {  // warm up: the movers cross the area, so their cells exist
+// Frames for the movers to cross the area many times (at 0.025 a frame on average, one crossing
+// takes some 4,000), so every cell they reach has been entered once before timing: a cell gets its
+// storage when the first collider enters it, and keeps it.
+constexpr int kCrossingFrames = 40000;
+
+// Warms up with frames of `move` alone (the movers cross the area), then full frames (the query
+// scratch reaches its working size); then times frames of `move` and `query` over each centre.
+template <class Move, class Query>
+void RunOverlapFrames(benchmark::State& state, Scene& scene, Move&& move, Query&& query) {
+  for (int i = 0; i < kCrossingFrames; ++i) {
+    scene.NextFrame();
+    move();
+  }
+  auto frame = [&] {
+    move();
+    long long hits = 0;
+    for (const Vector3& q : scene.queries) hits += query(q);
+    return hits;
+  };
+  for (int i = 0; i < 2000; ++i) {
     scene.NextFrame();
     frame();
   }
@@ -255,40 +276,36 @@ void RunOverlapFrames(benchmark::State& state, Scene& scene, Frame&& frame) {
 }
 
 // One frame: move the 300, then 500 sphere overlaps of radius 1.5.
-void BM_OverlapOurs(benchmark::State& state) {
+void BM_OverlapOurs(benchmark::State& state, float cellSize) {
   if (!Checked(state)) return;
   Scene scene;
-  Ours ours(scene);
-  RunOverlapFrames(state, scene, [&] {
-    ours.Move(scene);
-    long long hits = 0;
-    for (const Vector3& q : scene.queries) hits += ours.Query(q);
-    return hits;
-  });
+  Ours ours(scene, cellSize);
+  // A move alone is applied at the next query: warm-up frames run one.
+  RunOverlapFrames(
+      state, scene,
+      [&] {
+        ours.Move(scene);
+        Physics::CheckSphere(Vector3(0), 0);
+      },
+      [&](const Vector3& q) { return ours.Query(q); });
 }
-BENCHMARK(BM_OverlapOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OverlapOurs, cell_2_5, kTunedCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OverlapOurs, default_cell_4, kDefaultCell)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapBullet(benchmark::State& state) {
   if (!Checked(state)) return;
   Scene scene;
   Bullet bullet(scene);
-  RunOverlapFrames(state, scene, [&] {
-    bullet.Move(scene);
-    long long hits = 0;
-    for (const Vector3& q : scene.queries) hits += bullet.Query(q);
-    return hits;
-  });
+  RunOverlapFrames(
+      state, scene, [&] { bullet.Move(scene); }, [&](const Vector3& q) { return bullet.Query(q); });
 }
 BENCHMARK(BM_OverlapBullet)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapBruteForce(benchmark::State& state) {
   if (!Checked(state)) return;
   Scene scene;
-  RunOverlapFrames(state, scene, [&] {
-    long long hits = 0;
-    for (const Vector3& q : scene.queries) hits += BruteQuery(scene, q);
-    return hits;
-  });
+  RunOverlapFrames(
+      state, scene, [] {}, [&](const Vector3& q) { return BruteQuery(scene, q); });
 }
 BENCHMARK(BM_OverlapBruteForce)->Unit(benchmark::kMicrosecond);
 

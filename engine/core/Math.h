@@ -2,6 +2,7 @@
 // Vector, quaternion and colour types of the engine, with the axis conventions of the world:
 // y is up, +z is forward, a positive yaw turns +z towards +x; Euler angles (degrees) apply z,
 // then x, then y.
+#include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -65,6 +66,9 @@ float Distance(const Vector3& a, const Vector3& b);
 /// Unit vector in the direction of v, or zero for a (near) zero vector.
 Vector3 Normalized(const Vector3& v);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
+/// Per-component absolute value without branches (glm::abs compares and branches, which costs
+/// in tight loops over random data). Same values, except that -0 comes out as +0.
+inline Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 }  // namespace math
 }  // namespace engine

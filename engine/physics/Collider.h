@@ -32,7 +32,7 @@ struct Bounds {
   bool Contains(const Vector3& p) const;
   /// True when the boxes touch or overlap.
   bool Intersects(const Bounds& o) const {
-    const Vector3 d = glm::abs(center - o.center), e = extents + o.extents;
+    const Vector3 d = math::Abs(center - o.center), e = extents + o.extents;
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
   }
   void Encapsulate(const Vector3& p);

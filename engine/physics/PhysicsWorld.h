@@ -28,15 +28,16 @@ class Transform;
 class PhysicsWorld {
  public:
   struct Entry {
-    // Read for every query candidate: kept together at the front.
+    // Read for every query candidate and by the sync's walk over all colliders: kept together
+    // at the front.
     Collider* collider = nullptr;  ///< null: a free slot
     GameObject* object = nullptr;
     std::uint64_t seq = 0;  ///< registration order, never reused
-    bool enabled = true;    ///< the collider's flag, kept by Collider::SetEnabled
-    WorldShape shape;
     Transform* transform = nullptr;
+    std::uint64_t syncedAt = 0;  ///< transform stamp the shape was computed at
+    bool enabled = true;         ///< the collider's flag, kept by Collider::SetEnabled
+    WorldShape shape;
     const GameObject* bodyOwner = nullptr;  ///< object of the body the collider belongs to, or null
-    std::uint64_t syncedAt = 0;             ///< transform stamp the shape was computed at
     Collider::LocalKey key;
     Bounds aabb;
     SpatialGrid::CellRect cells;
@@ -75,7 +76,7 @@ class PhysicsWorld {
         return glm::dot(d, d) <= reach * reach;
       }
       case kAxisAlignedBox: {
-        const Vector3 outside = glm::max(glm::abs(c - it.center) - it.extents, Vector3(0));
+        const Vector3 outside = glm::max(math::Abs(c - it.center) - it.extents, Vector3(0));
         return glm::dot(outside, outside) <= r * r;
       }
       default:

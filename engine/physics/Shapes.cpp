@@ -37,7 +37,7 @@ Bounds WorldShape::Aabb() const {
   switch (kind) {
     case ShapeKind::Box: {
       Vector3 e(0);
-      for (int i = 0; i < 3; ++i) e += glm::abs(axes[i]) * half[i];
+      for (int i = 0; i < 3; ++i) e += math::Abs(axes[i]) * half[i];
       return {center, e};
     }
     case ShapeKind::Sphere: return {center, Vector3(radius)};
@@ -65,7 +65,7 @@ Vector3 ClosestOnBox(const WorldShape& box, const Vector3& p) {
 
 float SqrDistanceToBox(const WorldShape& box, const Vector3& p) {
   const Vector3 l = ToLocal(box, p);
-  const Vector3 outside = glm::max(glm::abs(l) - box.half, Vector3(0));
+  const Vector3 outside = glm::max(math::Abs(l) - box.half, Vector3(0));
   return SqrLength(outside);
 }
 

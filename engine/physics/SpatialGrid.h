@@ -83,7 +83,7 @@ class SpatialGrid {
 
   /// True when the item's box touches `box`.
   static bool Touches(const Item& it, const Bounds& box) {
-    const Vector3 d = glm::abs(it.center - box.center), e = it.extents + box.extents;
+    const Vector3 d = math::Abs(it.center - box.center), e = it.extents + box.extents;
     return (d.x <= e.x) & (d.y <= e.y) & (d.z <= e.z);
   }
 
