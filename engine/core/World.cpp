@@ -332,18 +332,20 @@ void World::RunFixedUpdate() { ForEachRunning([](Behaviour& b) { b.FixedUpdate()
 void World::RunUpdate() { ForEachRunning([](Behaviour& b) { b.Update(); }); }
 void World::RunLateUpdate() { ForEachRunning([](Behaviour& b) { b.LateUpdate(); }); }
 
-void World::BroadcastApplicationPause(bool paused) {
+// Application events reach every behaviour of an active object, enabled or not.
+template <class Fn>
+static void ForEachOnActiveObject(std::vector<Behaviour*>& list, Fn&& fn) {
   WalkGuard guard;
-  auto& list = State().behaviours;
   for (std::size_t i = 0, n = list.size(); i < n; ++i)
-    if (list[i] && list[i]->gameObject().activeInHierarchy()) list[i]->OnApplicationPause(paused);
+    if (list[i] && list[i]->gameObject().activeInHierarchy()) fn(*list[i]);
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+  ForEachOnActiveObject(State().behaviours, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 void World::BroadcastApplicationQuit() {
-  WalkGuard guard;
-  auto& list = State().behaviours;
-  for (std::size_t i = 0, n = list.size(); i < n; ++i)
-    if (list[i] && list[i]->gameObject().activeInHierarchy()) list[i]->OnApplicationQuit();
+  ForEachOnActiveObject(State().behaviours, [](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
