@@ -8,6 +8,7 @@
 // - Start runs from a queue that is swapped out first: behaviours enabled during step 2 start at
 //   the next frame's step 2.
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,10 @@ class World {
   /// Takes a freshly built live tree into the world: OnAttached for its components, then Awake
   /// and OnEnable where it is active in the hierarchy.
   static void Activate(GameObject& root);
+  /// The same for the roots of one load (a scene file): every object is created and counts as
+  /// active before the first Awake; then Awake and OnEnable run in file order, lower execution
+  /// orders first.
+  static void Activate(std::span<GameObject* const> roots);
 
   /// Deep copy of `original` with every component; references inside the copied tree point to
   /// the copies. The copy is named "<name>(Clone)". With `worldPositionStays` the copy keeps the
@@ -93,7 +98,12 @@ class World {
   static void AttachComponent(GameObject& go, Component& c);
   static void OnHierarchyActiveChanged(GameObject& root);
   static void OnBehaviourEnabledChanged(Behaviour& b);
-  static void AwakeAndEnable(GameObject& go);
+  /// Awake, then OnEnable, of the object's behaviours (of one execution order when given).
+  static void AwakeAndEnable(GameObject& go, const int* order = nullptr);
+  /// Wakes objects just marked active: per execution order (ascending), in list order.
+  static void Wake(const std::vector<GameObject*>& objects);
+  /// Sets activeInHierarchy through the subtree and lists the objects that changed.
+  static void MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObject*>& changed);
   static void QueueStart(Behaviour& b);
   static void DestroyNow(Object& target);
   static void Compact();

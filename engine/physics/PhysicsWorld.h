@@ -96,6 +96,7 @@ class PhysicsWorld {
   struct Contact {
     std::uint64_t seqA, seqB;
     Ref<Collider> a, b;
+    bool broken = false;  // a side was switched off since the step that found it: exit, then enter anew
   };
   struct Event {
     bool enter;

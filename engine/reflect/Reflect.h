@@ -142,6 +142,13 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Start order of a behaviour type (default 0): within one scene load or frame step, types with
+  /// lower values run Awake, OnEnable and Start before those with higher ones.
+  TypeBuilder& ExecutionOrder(int order) {
+    _info.executionOrder = order;
+    return *this;
+  }
+
   /// A component type added together with this one when missing.
   template <class T>
   TypeBuilder& Requires() {

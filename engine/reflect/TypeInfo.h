@@ -74,6 +74,8 @@ class TypeInfo {
   /// Optional check of a loaded instance (degenerate values), called by the scene loader after
   /// the instance's fields are read and before references are resolved; refuses with ctx.Fail.
   std::function<void(const void* self, LoadContext& ctx)> validate;
+  /// Behaviours: lower values run Awake, OnEnable and Start first within one load or frame step.
+  int executionOrder = 0;
   bool isObject = false;     ///< derives from Object
   bool isComponent = false;  ///< derives from Component
 
