@@ -83,7 +83,9 @@ class TypeBuilder {
   /// Run-time state: readable and settable by path (probes), not read from files or copied.
   template <class F>
   TypeBuilder& RuntimeField(std::string name, F C::*member) {
-    _info.fields.push_back(MakeField(std::move(name), member, false));
+    FieldInfo f = MakeField(std::move(name), member, false);
+    f.runtimeOnly = true;
+    _info.fields.push_back(std::move(f));
     return *this;
   }
 

@@ -194,6 +194,29 @@ void AssetDatabase::AddInline(std::string path, Json content, std::string displa
   s.inlined.insert_or_assign(std::move(key), Inline{std::move(content), std::move(displayName)});
 }
 
+void AssetDatabase::CheckInline() {
+  std::vector<std::string> prefabs;
+  for (const auto& [path, in] : State().inlined) {
+    switch (InlineKind(path, in.content)) {
+      case AssetKind::Prefab:
+        prefabs.push_back(path);
+        break;
+      case AssetKind::Asset: {
+        LoadContext ctx(in.displayName);
+        SceneLoader::CreateAsset(in.content, ctx);  // a scratch instance: the type is checked, nothing runs
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  for (const std::string& path : prefabs) LoadPrefab(path);
+}
+
+bool AssetDatabase::IsPrefabBeingBuilt(std::string_view path) {
+  return State().loadingPrefabs.count(Normalise(path, AssetKind::Prefab)) > 0;
+}
+
 std::string AssetDatabase::DisplayName(std::string_view path, AssetKind kind) {
   const std::string key = Normalise(path, kind);
   if (const Inline* in = FindInline(key)) return in->displayName;

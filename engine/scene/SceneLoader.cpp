@@ -57,6 +57,12 @@ GameObject* FindUnderRoot(GameObject* root, std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
+// A reference to a prefab that is being built closes a circle: refused where it is written.
+void FailIfBeingBuilt(std::string_view path, LoadContext& ctx) {
+  if (AssetDatabase::IsPrefabBeingBuilt(path))
+    ctx.Fail("prefab '" + std::string(path) + "' contains itself: this reference closes the circle");
+}
+
 // Runs the checks of a type and its bases (bases first).
 void Validate(const TypeInfo& type, Object& obj, LoadContext& ctx) {
   for (const TypeInfo* base : type.bases()) Validate(*base, obj, ctx);
@@ -207,6 +213,7 @@ class Builder {
       auto scope = _ctx.Enter("prefab");
       path = ReadString(v["prefab"], _ctx);
       if (!AssetDatabase::Exists(path, AssetKind::Prefab)) _ctx.Fail("no prefab '" + path + "'");
+      FailIfBeingBuilt(path, _ctx);
       AssetDatabase::LoadPrefab(path);  // checks the prefab file itself (and nested cycles) once
     }
     const Json& prefab = AssetDatabase::PrefabJson(path);
@@ -281,6 +288,7 @@ void SceneLoader::AllowAssets(LoadContext& ctx) {
   LoadContext* c = &ctx;
   ctx.loadPrefab = [c](std::string_view path) {
     if (!AssetDatabase::Exists(path, AssetKind::Prefab)) c->Fail("no prefab '" + std::string(path) + "'");
+    FailIfBeingBuilt(path, *c);
     return AssetDatabase::LoadPrefab(path);
   };
   ctx.loadAsset = [c](std::string_view path) {
