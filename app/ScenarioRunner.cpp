@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -83,14 +84,18 @@ const engine::TypeInfo* ConcreteOf(const engine::TypeInfo& abstract) {
 // one that is not a list, a key a record lacks); empty when it exists or may exist later (an
 // index past the end of a list a fresh instance holds).
 std::string NeverThere(const engine::Json& root, const std::vector<PathStep>& path) {
+  auto a = [](const engine::Json& v) {
+    const std::string name = v.type_name();
+    return (name == "array" || name == "object" ? "an " : "a ") + name;
+  };
   const engine::Json* at = &root;
   for (const PathStep& step : path) {
     if (step.isIndex) {
-      if (!at->is_array()) return "a " + std::string(at->type_name()) + " has no [" + std::to_string(step.index) + "]";
+      if (!at->is_array()) return a(*at) + " has no [" + std::to_string(step.index) + "]";
       if (step.index >= at->size()) return {};
       at = &(*at)[step.index];
     } else {
-      if (!at->is_object()) return "a " + std::string(at->type_name()) + " has no '" + step.key + "'";
+      if (!at->is_object()) return a(*at) + " has no '" + step.key + "'";
       if (!at->contains(step.key)) return "the value has no '" + step.key + "'";
       at = &(*at)[step.key];
     }
@@ -171,7 +176,10 @@ class Runner {
       case StepKind::Joystick:
         line.erase("path");
         line["value"] = step.value;
-        FeedJoystick(step.value[0].get<float>(), step.value[1].get<float>());
+        if (!FeedJoystick(step.value[0].get<float>(), step.value[1].get<float>()) && !_warnedNoJoystick) {
+          _warnedNoJoystick = true;  // once per run
+          engine::Debug::LogWarning(_s.file + ": " + step.where + ": the scene has no Joystick; joystick steps move nothing");
+        }
         break;
       case StepKind::Pause:
         line.erase("path");
@@ -236,6 +244,7 @@ class Runner {
   }
 
   const Scenario& _s;
+  bool _warnedNoJoystick = false;
 };
 
 int Refuse(const std::string& message) {

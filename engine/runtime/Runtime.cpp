@@ -33,6 +33,7 @@ struct TimeControl {
   static void FixedSteps(Fn&& step) {
     constexpr int kMaxSteps = 5;
     const double frameTime = Time::_time;
+    Time::_frameTime = frameTime;
     int steps = 0;
     while (Time::_fixedTime + Time::_fixedDeltaTime <= frameTime + 1e-9 && steps < kMaxSteps) {
       Time::_fixedTime += Time::_fixedDeltaTime;
