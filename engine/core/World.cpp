@@ -88,8 +88,12 @@ const std::string& GameObject::sceneName() const { return World::SceneName(_scen
 
 Component* GameObject::AddComponent(std::string_view typeName) {
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type || !type->isComponent) {
-    Debug::LogError("AddComponent: '" + std::string(typeName) + "' is not a registered component type");
+  if (!type) {
+    Debug::LogError("AddComponent: " + TypeRegistry::UnknownType(typeName, "component type"));
+    return nullptr;
+  }
+  if (!type->isComponent) {
+    Debug::LogError("AddComponent: '" + std::string(typeName) + "' is not a component type");
     return nullptr;
   }
   return AddComponent(*type);

@@ -8,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -85,6 +86,9 @@ bool Runtime::AddHook(FramePhase phase, int order, std::function<void()> hook) {
 }
 
 void Runtime::BeginRun(const RunOptions& options) {
+  // Registrations are complete once static initialisation is over: check them once.
+  static const bool verified = (TypeRegistry::VerifyOrAbort(), true);
+  (void)verified;
   Statics::ResetAll();
   RuntimeState& s = State();
   const ProjectSettings& project = ProjectSettings::Current();

@@ -176,6 +176,9 @@ const std::string& AssetDatabase::root() { return Root(); }
 
 void AssetDatabase::LoadProjectSettings() {
   const std::string file = Root() + "/project.json";
+  std::error_code ec;
+  if (!fs::is_directory(Root(), ec))
+    throw LoadError("assets folder '" + Root() + "' does not exist (CAMP_ASSETS_DIR names the game's assets folder)");
   const Json json = ReadJsonFile(file, "project.json");
   ProjectSettings settings;
   LoadContext ctx("project.json");

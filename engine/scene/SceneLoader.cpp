@@ -171,7 +171,7 @@ class Builder {
       auto scope = _ctx.Enter("type");
       const std::string& typeName = ReadString(*typeIt, _ctx);
       type = TypeRegistry::Find(typeName);
-      if (!type) _ctx.Fail("unknown type '" + typeName + "'");
+      if (!type) _ctx.Fail(TypeRegistry::UnknownType(typeName));
       if (!type->isComponent) _ctx.Fail("'" + typeName + "' is not a component type");
     }
     Component* c = nullptr;
@@ -252,7 +252,7 @@ class Builder {
         key = key.substr(colon + 1);
       }
       const TypeInfo* type = TypeRegistry::Find(key);
-      if (!type) _ctx.Fail("unknown type '" + std::string(key) + "'");
+      if (!type) _ctx.Fail(TypeRegistry::UnknownType(key));
       Object* obj = nullptr;
       if (type->IsA(*TypeRegistry::Find(typeid(GameObject)))) {
         obj = target;
@@ -354,7 +354,7 @@ std::unique_ptr<ScriptableObject> SceneLoader::CreateAsset(const Json& asset, Lo
   auto scope = ctx.Enter("type");
   const std::string& typeName = ReadString(*typeIt, ctx);
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type) ctx.Fail("unknown type '" + typeName + "'");
+  if (!type) ctx.Fail(TypeRegistry::UnknownType(typeName));
   if (type->isComponent || !type->isObject) ctx.Fail("'" + typeName + "' is not a data asset type");
   if (!type->create) ctx.Fail("'" + typeName + "' is abstract and cannot be created");
   // Checked on the instance: a data asset type need not declare its base.
