@@ -6,7 +6,8 @@
 //   by it (they have not started yet anyway);
 // - destruction is deferred to the end of the frame (Destroy), so no list shrinks during a walk;
 // - Start runs from a queue that is swapped out first: behaviours enabled during step 2 start at
-//   the next frame's step 2.
+//   the next frame's step 2; a queue runs lower execution orders first, then in queue order;
+// - a destroyed behaviour hears no further OnEnable / OnDisable, whatever its callbacks change.
 #include <memory>
 #include <span>
 #include <string>
@@ -76,6 +77,7 @@ class World {
   static void RunLateUpdate();
   /// Step 9: carries out due destroys.
   static void ProcessDestroys();
+  /// Reach every behaviour of the world: on inactive objects and disabled ones too.
   static void BroadcastApplicationPause(bool paused);
   static void BroadcastApplicationQuit();
 
