@@ -337,6 +337,7 @@ void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObje
     stack.pop_back();
     if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
     go->_activeInHierarchy = nowActive;
+    if (nowActive) ++go->_activations;
     for (const auto& c : go->_components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
     changed.push_back(go);

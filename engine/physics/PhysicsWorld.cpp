@@ -252,8 +252,9 @@ void PhysicsWorld::Detect() {
       if (!t.bodyOwner && !e.bodyOwner) return;
       if (t.object == e.object || (t.bodyOwner && t.bodyOwner == e.bodyOwner)) return;
       if (!shapes::Overlaps(t.shape, e.shape)) return;
-      if (t.seq < e.seq) next.push_back({t.seq, e.seq, t.collider, e.collider, false});
-      else next.push_back({e.seq, t.seq, e.collider, t.collider, false});
+      const std::uint32_t at = t.object->activations(), ae = e.object->activations();
+      if (t.seq < e.seq) next.push_back({t.seq, e.seq, t.collider, e.collider, false, at, ae});
+      else next.push_back({e.seq, t.seq, e.collider, t.collider, false, ae, at});
     });
   }
   std::sort(next.begin(), next.end(), [](const Contact& x, const Contact& y) {
@@ -279,7 +280,8 @@ void PhysicsWorld::Step() {
                                                                                            : old[i].seqB < now[j].seqB));
     const bool same = i < old.size() && j < now.size() && old[i].seqA == now[j].seqA && old[i].seqB == now[j].seqB;
     if (same) {
-      if (old[i].broken) {
+      // Switched off and on again since the last step (collider or object): that is a new contact.
+      if (old[i].broken || old[i].activationsA != now[j].activationsA || old[i].activationsB != now[j].activationsB) {
         lists.exits.push_back({false, old[i].a, old[i].b});
         lists.enters.push_back({true, now[j].a, now[j].b});
       }

@@ -223,7 +223,7 @@ TEST_F(TriggerTest, TurningATriggerSolidEndsItsContacts) {
 
 }  // namespace
 
-TEST_F(TriggerTest, ColliderSwitchedOffAndOnBetweenStepsExitsAndEntersAgain) {
+TEST_F(TriggerTest, ColliderOrObjectSwitchedOffAndOnBetweenStepsExitsAndEntersAgain) {
   Volume();
   Collider* body = Body("Body", {0, 0, 0});
   Step();
@@ -235,4 +235,10 @@ TEST_F(TriggerTest, ColliderSwitchedOffAndOnBetweenStepsExitsAndEntersAgain) {
   gLog.clear();
   Step();
   EXPECT_TRUE(Log().empty());  // the new contact stays quiet
+
+  // The same for its object switched off and on.
+  body->gameObject().SetActive(false);
+  body->gameObject().SetActive(true);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body", "Body-Volume", "Volume+Body", "Body+Volume"}));
 }
