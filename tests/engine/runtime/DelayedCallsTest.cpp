@@ -39,13 +39,13 @@ class DelayedCallsTest : public camp::test::EngineTest {
   Caller* caller = nullptr;
 };
 
-// At 60 frames per second: 0.05 s falls due at frame 3, 0.1 s at frame 6.
+// At 60 frames per second frame 2 is at 0.0333 s: calls of 0.03 s and 0.02 s fall due in it together.
 TEST_F(DelayedCallsTest, CallsRunInTheOrderTheyFallDueThenInRequestOrder) {
-  caller->Invoke("A", 0.1f);
-  caller->Invoke("B", 0.05f);
-  caller->Invoke("Again", 0.05f);
-  Frames(8);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"B@3", "Again@3", "A@4", "A@6"}));  // a call made by a call waits a frame
+  caller->Invoke("A", 0.03f);
+  caller->Invoke("B", 0.02f);
+  caller->Invoke("Again", 0.02f);
+  Frames(4);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"B@2", "Again@2", "A@2", "A@3"}));  // a call made by a call waits a frame
 }
 
 TEST_F(DelayedCallsTest, CancelAndIsInvokingByNameOrAll) {
