@@ -1,5 +1,7 @@
 #include "game/services/DebugBoxCollider.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace game {
