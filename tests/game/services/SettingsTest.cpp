@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -100,9 +102,18 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredSwitchesTest,
                                            StoredCase{"yes", "0", false, true, true}));
 
 TEST_F(SettingsTest, SwitchesChangedInOneRunHoldInTheNext) {
-  const auto dir = std::filesystem::temp_directory_path() / ("camp-settings-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  ASSERT_TRUE(Application::SetPersistentDataPath(dir.string()));
+  // A data dir that outlives runs, given back to per-run folders whatever the outcome.
+  struct DataDir {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("camp-settings-" + std::to_string(::getpid()));
+    DataDir() { std::filesystem::remove_all(path); }
+    ~DataDir() {
+      Runtime::EndRun();  // the last run writes its prefs here, then the fixture ends a fresh one
+      Application::ClearPersistentDataPath();
+      std::filesystem::remove_all(path);
+      Runtime::BeginRun();
+    }
+  } dir;
+  ASSERT_TRUE(Application::SetPersistentDataPath(dir.path.string()));
   Runtime::EndRun();
   Runtime::BeginRun();
   SettingsManager* menu = MakeMenu();
@@ -119,8 +130,6 @@ TEST_F(SettingsTest, SwitchesChangedInOneRunHoldInTheNext) {
   EXPECT_TRUE(AudioListener::pause());
   EXPECT_FALSE(Haptics::hapticsActive());
   EXPECT_TRUE(GameSettings::Instance()->SoundStatus());
-  Application::ClearPersistentDataPath();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SettingsTest, TestAdsReplaceTheFirstNetworksIdsAndTheMediationKeyOnly) {
