@@ -16,6 +16,8 @@ void Alert::Awake() {
   if (!_alertText) engine::Debug::LogError("Alert '" + gameObject().name + "' has no Text among its children: it shows no message");
 }
 
+void Alert::SetOwner(AlertManager* owner) { _owner = owner; }
+
 void Alert::DoAnimation(const std::string& message, float lifeTime, float delay) {
   _lifeTime = lifeTime;
   _delay = delay;
@@ -34,7 +36,8 @@ void Alert::StartAnimation() {
   if (engine::CanvasGroup* cg = _cg.Get()) seq.Join(engine::GraphicTweens::Fade(cg, 0, _lifeTime));
   seq.AppendCallback([this] {
     // The sequence's target is this alert, so it never outlives it.
-    if (AlertManager* manager = AlertManager::Instance()) manager->Release(this);
+    if (AlertManager* manager = _owner.Get()) manager->Release(this);
+    else gameObject().SetActive(false);
   });
   _animation = seq;
 }

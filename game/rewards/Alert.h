@@ -12,6 +12,8 @@
 
 namespace game {
 
+class AlertManager;
+
 class Alert : public CachedBehaviour {
  public:
   /// Shows `message`: after `delay` seconds it drifts and fades over `lifeTime` seconds, then it
@@ -20,6 +22,8 @@ class Alert : public CachedBehaviour {
   void DoAnimation(const std::string& message, float lifeTime, float delay);
 
   void Awake() override;
+  /// The manager whose pool the alert goes back to (set when the manager makes it).
+  void SetOwner(AlertManager* owner);
 
   static void Reflect(engine::TypeBuilder<Alert>& t);
 
@@ -32,6 +36,7 @@ class Alert : public CachedBehaviour {
   float _delay = 0.5f;
   engine::Vector3 _startPos{0};
   engine::Sequence _animation;
+  engine::Ref<AlertManager> _owner;
 };
 
 }  // namespace game

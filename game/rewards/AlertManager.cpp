@@ -28,7 +28,9 @@ bool AlertManager::InitIfNeeded() {
   AlertPool = std::make_unique<engine::ObjectPool<Alert>>(
       [this]() -> Alert* {
         Alert* prefab = _alertPrefab.Get();
-        return prefab ? engine::Instantiate(*prefab, &transform()) : nullptr;
+        Alert* made = prefab ? engine::Instantiate(*prefab, &transform()) : nullptr;
+        if (made) made->SetOwner(this);
+        return made;
       },
       nullptr, [](Alert* a) { a->gameObject().SetActive(false); }, nullptr, false, 10, 10000);
   MakeCanvas();
