@@ -12,10 +12,12 @@
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/ScriptableObject.h"
 #include "engine/scene/Sprite.h"
+#include "engine/tween/Ease.h"
 
 #ifndef CAMP_DEFAULT_ASSETS
 #define CAMP_DEFAULT_ASSETS "assets"
@@ -128,6 +130,21 @@ Json ReadContent(const std::string& path, AssetKind kind) {
   return ReadJsonFile(file, display);
 }
 
+// The tweening library's default ease, kept by name (an Ease member; the enum's names are
+// registered with the tweening library).
+void ReadEaseName(const Json& value, std::string& out, LoadContext& ctx) {
+  Ease ease{};
+  Codec<Ease>::Read(value, ease, ctx);
+  const EnumInfo* info = TypeRegistry::FindEnum(typeid(Ease));
+  if (info)
+    for (const auto& [name, member] : info->members)
+      if (member == static_cast<long long>(ease)) {
+        out = name;
+        return;
+      }
+  ctx.Fail("expected the name of an ease, got " + value.dump());
+}
+
 void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
   if (!v.is_object()) detail::WrongType(ctx, "an object", v);
   for (auto it = v.begin(); it != v.end(); ++it) {
@@ -144,6 +161,8 @@ void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
     } else if (key == "frameRate") {
       Codec<int>::Read(value, out.frameRate, ctx);
       if (out.frameRate <= 0) ctx.Fail("the frame rate must be above 0");
+    } else if (key == "defaultEase") {
+      ReadEaseName(value, out.defaultEase, ctx);
     } else if (key == "tags") {
       Codec<std::vector<std::string>>::Read(value, out.tags, ctx);
     } else if (key == "scenes") {
@@ -157,7 +176,7 @@ void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
       std::copy(layers.begin(), layers.end(), out.layers.begin());
     } else {
       ctx.Fail("unknown key '" + key +
-               "' (expected productName, version, layers, tags, fixedTimeStep, frameRate or scenes)");
+               "' (expected productName, version, layers, tags, fixedTimeStep, frameRate, defaultEase or scenes)");
     }
   }
 }

@@ -74,6 +74,7 @@ TEST_F(ResourcesTest, ProjectSettingsAreReadAndBadOnesRefusedWithTheirPath) {
   EXPECT_EQ(p.layers[8], "Player");
   EXPECT_EQ(p.layers[4], "");
   EXPECT_THAT(p.scenes, ElementsAre("scenes/a", "scenes/b"));
+  EXPECT_EQ(p.defaultEase, "InOutSine");
 
   // The project's own settings file is accepted too.
   AssetDatabase::SetRoot(CAMP_TEST_ASSETS);
@@ -82,19 +83,25 @@ TEST_F(ResourcesTest, ProjectSettingsAreReadAndBadOnesRefusedWithTheirPath) {
 
   const std::string bad = (std::filesystem::temp_directory_path() / "camp_bad_project").string();
   std::filesystem::create_directories(bad);
-  {
-    std::FILE* f = std::fopen((bad + "/project.json").c_str(), "wb");
-    std::fputs(R"({"frameRate": "fast"})", f);
-    std::fclose(f);
-  }
   AssetDatabase::SetRoot(bad);
-  try {
-    AssetDatabase::LoadProjectSettings();
-    ADD_FAILURE() << "accepted";
-  } catch (const LoadError& e) {
-    EXPECT_THAT(e.what(), ::testing::StartsWith("project.json: frameRate: expected an integer"));
+  const std::pair<const char*, const char*> refusals[] = {
+      {R"({"frameRate": "fast"})", "project.json: frameRate: expected an integer"},
+      {R"({"defaultEase": "Bouncy"})", "project.json: defaultEase: unknown member 'Bouncy' of Ease"},
+      {R"({"defaultEase": 99})", "project.json: defaultEase: expected the name of an ease"},
+  };
+  for (const auto& [content, message] : refusals) {
+    std::FILE* f = std::fopen((bad + "/project.json").c_str(), "wb");
+    std::fputs(content, f);
+    std::fclose(f);
+    try {
+      AssetDatabase::LoadProjectSettings();
+      ADD_FAILURE() << "accepted " << content;
+    } catch (const LoadError& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith(message));
+    }
+    EXPECT_EQ(ProjectSettings::Current().productName, "Camp");  // unchanged
+    EXPECT_EQ(ProjectSettings::Current().defaultEase, "OutQuad");
   }
-  EXPECT_EQ(ProjectSettings::Current().productName, "Camp");  // unchanged
   std::filesystem::remove_all(bad);
 }
 
