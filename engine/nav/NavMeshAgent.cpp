@@ -362,12 +362,11 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
     return;
   }
   const bool nearEnd = a->ncorners == 0 || (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END);
-  _finalStretch = nearEnd && DistanceLeft() <= FinalStretch();
+  const float left = nearEnd || _arrived ? DistanceLeft() : kInfinity;  // near the end: the cheap corner sum
+  _finalStretch = nearEnd && left <= FinalStretch();
   if (!_arrived) {
-    if (nearEnd && DistanceLeft() <= std::max(stoppingDistance, kArriveMin)) {  // the cheap corner sum
-      _arrived = true;  // brakes from the next step on (top speed 0)
-    }
-  } else if (DistanceLeft() > std::max(stoppingDistance, kArriveMin) + kPushedBack) {
+    if (nearEnd && left <= std::max(stoppingDistance, kArriveMin)) _arrived = true;  // brakes from the next step on
+  } else if (left > std::max(stoppingDistance, kArriveMin) + kPushedBack) {
     _arrived = false;  // pushed away by others: walk back
   }
 }
