@@ -106,7 +106,12 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     return false;
   }
   NavMesh::FollowLevel();  // an order given right after a zone opened walks on the new mesh
+  // An order kept while off the mesh (also one a re-bake just took off) is renewed here only if
+  // this order is refused: it would be replaced anyway.
+  const bool renewPrevious = _orderLost;
+  _orderLost = false;
   if (!TryJoin()) {
+    _orderLost = renewPrevious;
     Debug::LogWarning("NavMeshAgent '" + who + "': SetDestination ignored: the agent is not on a navigation mesh");
     return false;
   }
@@ -117,6 +122,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     Debug::LogWarning("NavMeshAgent '" + who + "': SetDestination ignored: no navigation mesh within " +
                       fmt::format("{:g}", sampleDistance) + " units of " + Where(target) +
                       "; the agent keeps its previous order");
+    if (renewPrevious && _hasOrder && !RequestTarget()) _hasOrder = false;  // the old one is off the mesh too
     return false;
   }
   _hasOrder = true;

@@ -426,6 +426,21 @@ TEST_F(NavFollowTest, AgentsWalkingWhenTheMeshChangesKeepTheirOrders) {
   EXPECT_NEAR(Position(agent).z, 2, 0.1f);
 }
 
+TEST_F(NavFollowTest, AnOrderGivenAsAZoneClosesReplacesTheOldOneQuietly) {
+  TwoFloors();
+  bridge->SetActive(true);
+  NavMeshAgent* agent = Agent("Soldier", {-8, 0, 0});
+  Frames(1);
+  agent->sampleDistance = 1;
+  ASSERT_TRUE(agent->SetDestination({2, 0, 0}));  // on the bridge
+  Frames(30);
+  bridge->SetActive(false);  // its old destination is gone; the new order lies on its floor
+  ASSERT_TRUE(agent->SetDestination({-8, 0, 2}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).z, 2, 0.1f);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 TEST_F(NavMeshTest, DestinationsAreSampledWithinTheAgentsDistanceAndARefusedOrderChangesNothing) {
   Floor();  // its mesh ends half a unit inside the floor's edge at x = 10
   NavMeshAgent* agent = Agent("Snake", {-6, 0, 0});
