@@ -12,7 +12,9 @@
 #include "game/core/Manager.h"
 #include "game/core/PoolManager.h"
 #include "game/core/PoolTypes.h"
+#include "game/persistence/GameData.h"
 #include "game/resources/Collectible.h"
+#include "game/rewards/CoinManager.h"
 
 namespace game {
 namespace {
@@ -29,6 +31,13 @@ std::string KindName(ResourceType type) {
 // `held` + `count`, kept within [0, the 32-bit maximum].
 std::int32_t Bounded(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The registry's coin wallet; null (with an error naming `operation`) when the scene has none.
+game::CoinManager* Wallet(const char* operation) {
+  game::CoinManager* wallet = Manager::CoinManager();
+  if (!wallet) engine::Debug::LogError(fmt::format("ResourceUIManager.{}: there is no CoinManager for the coins", operation));
+  return wallet;
 }
 
 }  // namespace
@@ -60,8 +69,16 @@ Collectible* ResourceUIManager::SpawnCollectibleAt(const engine::Vector3& positi
     engine::Debug::LogError("ResourceUIManager.SpawnCollectibleAt: there is no PoolManager");
     return nullptr;
   }
-  auto* collectible = dynamic_cast<Collectible*>(pool->GetFromPool(key));
-  if (collectible) collectible->transform().SetPosition(position);
+  PooledObject* pooled = pool->GetFromPool(key);
+  if (!pooled) return nullptr;
+  auto* collectible = dynamic_cast<Collectible*>(pooled);
+  if (!collectible) {
+    engine::Debug::LogError(fmt::format("ResourceUIManager.SpawnCollectibleAt: pool key {} hands out '{}', which is no Collectible",
+                                        key, pooled->gameObject().name));
+    pool->ReturnToPool(*pooled);
+    return nullptr;
+  }
+  collectible->transform().SetPosition(position);
   return collectible;
 }
 
@@ -110,7 +127,7 @@ void ResourceUIManager::ResourceChangeToThis(ResourceType resType, int count) {
     count = 0;
   }
   if (resType == ResourceType::Coin) {
-    SetWalletCoins(count);
+    if (game::CoinManager* wallet = Wallet("ResourceChangeToThis")) wallet->AddCustomMoney(count);
     return;
   }
   CollectibleResource* row = Row(resType, "ResourceChangeToThis");
@@ -120,7 +137,10 @@ void ResourceUIManager::ResourceChangeToThis(ResourceType resType, int count) {
 }
 
 int ResourceUIManager::GetResourceCount(ResourceType resType) const {
-  if (resType == ResourceType::Coin) return WalletCoins();
+  if (resType == ResourceType::Coin) {
+    const game::CoinManager* wallet = Wallet("GetResourceCount");
+    return wallet ? wallet->coins : 0;
+  }
   const CollectibleResource* row = Row(resType, "GetResourceCount");
   return row ? row->resourceCount : 0;
 }
@@ -137,8 +157,9 @@ void ResourceUIManager::SaveCounts(std::vector<std::int32_t>& counts) const {
   for (std::size_t i = 0; i < allResources.size(); ++i) counts[i] = allResources[i].resourceCount;
 }
 
-int ResourceUIManager::WalletCoins() const { return 0; }
-void ResourceUIManager::SetWalletCoins(int) {}
+void ResourceUIManager::LoadData(const GameData& data) { LoadCounts(data.CollectiblesData); }
+
+void ResourceUIManager::SaveData(GameData& data) { SaveCounts(data.CollectiblesData); }
 
 void ResourceUIManager::Awake() {
   for (const CollectibleResource& row : allResources) SetRowText(row);
@@ -155,6 +176,7 @@ void ResourceUIManager::Reflect(engine::TypeBuilder<ResourceUIManager>& t) {
   t.Base<engine::Behaviour>()
       .Field("collectibleUiParent", &ResourceUIManager::collectibleUiParent)
       .Field("coinImage", &ResourceUIManager::coinImage)
+      .Field("requiredCollectibleUIPrefab", &ResourceUIManager::requiredCollectibleUIPrefab)
       .Field("allResources", &ResourceUIManager::allResources)
       .Validate([](const ResourceUIManager& m, engine::LoadContext& ctx) {
         if (m.allResources.size() > kMaxRows)

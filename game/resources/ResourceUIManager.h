@@ -13,6 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/ResourceType.h"
+#include "game/persistence/IDataPersistence.h"
+#include "game/resources/RequiredCollectibleUI.h"
 
 namespace engine {
 template <class C> class TypeBuilder;
@@ -32,7 +34,7 @@ struct CollectibleResource {
   static void Reflect(engine::TypeBuilder<CollectibleResource>& t);
 };
 
-class ResourceUIManager : public engine::Behaviour {
+class ResourceUIManager : public engine::Behaviour, public IDataPersistence {
  public:
   /// Rows of the saved count array: at most this many rows (one per non-coin kind).
   static constexpr std::size_t kMaxRows = 8;
@@ -41,6 +43,8 @@ class ResourceUIManager : public engine::Behaviour {
   engine::Ref<engine::Transform> collectibleUiParent;
   /// The icon of the coin kind.
   engine::Ref<engine::Sprite> coinImage;
+  /// The requirement badge that pay points copy.
+  engine::Ref<RequiredCollectibleUI> requiredCollectibleUIPrefab;
   /// One row per non-coin kind; the order is the slot order of the saved counts.
   std::vector<CollectibleResource> allResources;
 
@@ -70,6 +74,11 @@ class ResourceUIManager : public engine::Behaviour {
   /// slots beyond the rows are left as they are.
   void SaveCounts(std::vector<std::int32_t>& counts) const;
 
+  /// The record's CollectiblesData, by slot (LoadCounts).
+  void LoadData(const GameData& data) override;
+  /// Into the record's CollectiblesData, by slot (SaveCounts).
+  void SaveData(GameData& data) override;
+
   /// Draws every counter from its count.
   void Awake() override;
 
@@ -82,9 +91,6 @@ class ResourceUIManager : public engine::Behaviour {
   /// The kind's counter shows `num`, abbreviated.
   void SetResourceText(ResourceType resType, int num);
   static void SetRowText(const CollectibleResource& row);
-  /// The wallet's balance, and setting it (the wallet stores it).
-  int WalletCoins() const;
-  void SetWalletCoins(int coins);
 };
 
 }  // namespace game

@@ -19,17 +19,18 @@ class ResourcesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    AddAssets();
+    engine::AssetDatabase::AddInline("scenes/resources", CampScene(false), "resources.scene.json");
+    engine::SceneManager::LoadSceneNow("scenes/resources");
+    Frames(1);
+  }
+
+  /// The pooled templates and their assets (inline, for this run).
+  static void AddAssets() {
     using engine::Json;
-    // One template per pool key; key 5 (the popup's unused slot) stays empty.
-    const char* kinds[] = {"Coin", "Wood", "BlueBerry", "DurianFruit", "StarFruit", "", "FireFlies",
-                           "BluePotion", "RedPotion", "PurplePotion"};
-    Json byKey = Json::array();
     for (int key = 0; key < 10; ++key) {
-      const std::string kind = kinds[key];
-      if (kind.empty()) {
-        byKey.push_back(nullptr);
-        continue;
-      }
+      const std::string kind = kKinds[key];
+      if (kind.empty()) continue;
       Json components = Json::array({{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.5}}});
       Json collectible = {{"type", kind == "FireFlies" ? "FireFlies" : "Collectible"}, {"enabled", false},
                           {"resourceType", kind}, {"ui", {{"asset", "data/TestPopup"}}}};
@@ -48,7 +49,6 @@ class ResourcesTest : public EngineTest {
       engine::AssetDatabase::AddInline("prefabs/" + name, prefab, name + ".prefab.json");
       engine::AssetDatabase::AddInline("data/" + name, Json{{"type", "PooledObjectSO"}, {"template", {{"prefab", "prefabs/" + name}}}},
                                        name + ".asset.json");
-      byKey.push_back({{"asset", "data/" + name}});
     }
     engine::AssetDatabase::AddInline("prefabs/TestPopup", engine::ParseJson(R"({
       "name": "Popup",
@@ -57,7 +57,18 @@ class ResourcesTest : public EngineTest {
     })", "TestPopup.prefab.json"), "TestPopup.prefab.json");
     engine::AssetDatabase::AddInline("data/TestPopup", Json{{"type", "PooledObjectSO"}, {"template", {{"prefab", "prefabs/TestPopup"}}}},
                                      "TestPopup.asset.json");
+  }
 
+  /// The kind pooled at each key; key 5 (the popup's unused slot) stays empty.
+  static constexpr const char* kKinds[10] = {"Coin", "Wood", "BlueBerry", "DurianFruit", "StarFruit", "", "FireFlies",
+                                             "BluePotion", "RedPotion", "PurplePotion"};
+
+  /// The scene; with `persistent` a DataPersistenceManager root keeps "save.json".
+  static engine::Json CampScene(bool persistent) {
+    using engine::Json;
+    Json byKey = Json::array();
+    for (const char* kind : kKinds)
+      byKey.push_back(*kind ? Json{{"asset", std::string("data/Test") + kind}} : Json(nullptr));
     Json rows = Json::array();
     const char* rowKinds[] = {"Wood", "DurianFruit", "BlueBerry", "StarFruit", "FireFlies", "BluePotion", "RedPotion", "PurplePotion"};
     Json hud = Json::array();
@@ -75,6 +86,7 @@ class ResourcesTest : public EngineTest {
                   {{"name", "PoolManager"},
                    {"components", Json::array({{{"type", "PoolManager"}, {"scriptablePooledObjects", byKey},
                                                 {"scriptablePooledObjectsBySO", Json::array({{{"asset", "data/TestPopup"}}})}}})}},
+                  {{"name", "CoinManager"}, {"components", Json::array({{{"type", "CoinManager"}, {"coinsText", {{"ref", "HUD/Coins"}}}}})}},
                   {{"name", "ResourceUIManager"},
                    {"components", Json::array({{{"type", "ResourceUIManager"}, {"collectibleUiParent", {{"ref", "HUD/Popups"}}},
                                                 {"allResources", rows}}})}},
@@ -83,8 +95,12 @@ class ResourcesTest : public EngineTest {
              {{"name", "Player"}, {"position", {4, 0, 0}}},
          })}};
     scene["objects"][1]["children"].push_back({{"name", "Popups"}, {"position", {0, 100, 0}}});
-    engine::SceneManager::LoadSceneJson(scene, "resources.scene.json");
-    Frames(1);
+    scene["objects"][1]["children"].push_back({{"name", "Coins"}, {"components", Json::array({{{"type", "Text"}}})}});
+    if (persistent)
+      scene["objects"].push_back({{"name", "DataPersistenceManager"},
+                                  {"components", Json::array({{{"type", "DataPersistenceManager"}, {"fileName", "save.json"},
+                                                               {"useEncryption", false}}})}});
+    return scene;
   }
 
   static game::ResourceUIManager& Ledger() {
