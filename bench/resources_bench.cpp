@@ -73,14 +73,14 @@ void BM_CollectiblesInMotion(benchmark::State& state) {
   LoadCamp();
   {
     Traffic traffic(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 240; ++i) {  // warm: every motion has ended and restarted a few times
+    for (int i = 0; i < 600; ++i) {  // warm: every motion has ended and restarted many times
       traffic.WalkPlayer(static_cast<float>(i) / 60);
       Runtime::Step();
     }
     const long long before = camp::bench::Allocations();
     long long frames = 0;
     for (auto _ : state) {
-      traffic.WalkPlayer(static_cast<float>(240 + frames) / 60);
+      traffic.WalkPlayer(static_cast<float>(600 + frames) / 60);
       Runtime::Step();
       ++frames;
     }

@@ -57,6 +57,7 @@ void Collectible::OnObjectRelease() {
   SetColliderEnabled(false);
   engine::Tweens::Kill(CachedTransform);
   _followDestinationReached.clear();
+  _landed.Reset();
   CachedSceneObject->SetActive(false);
   CachedTransform->SetParent(PoolParent());
   SetEnabled(false);
@@ -77,14 +78,15 @@ void Collectible::JumpAndRotate(const engine::Vector3& position, Action reached)
   if (!_isReached) return;
   _isReached = false;
   engine::Tweens::Kill(CachedTransform);
+  _landed = std::move(reached);
   engine::Tweens::LocalJump(CachedTransform, LocalPoint(*CachedTransform, position), kLandingJumpHeight, 1, kLandingJumpSeconds)
-      .OnComplete([this, reached = std::move(reached)] {
+      .OnComplete([this] {
         SetColliderEnabled(true);
         _isReached = true;
         engine::Tweens::LocalRotate(CachedTransform, {0, 90, 0}, kSpinDegreesPerSecond)
             .SetSpeedBased()
             .SetLoops(-1, engine::LoopType::Incremental);
-        if (reached) reached();
+        RunLanded();
       });
 }
 
@@ -93,16 +95,23 @@ void Collectible::JumpAt(const engine::Vector3& targetPosition, Action reached) 
   _isReached = false;
   CachedTransform->SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
   engine::Tweens::Kill(CachedTransform);
+  _landed = std::move(reached);
   engine::Tweens::LocalJump(CachedTransform, LocalPoint(*CachedTransform, targetPosition), kTransferJumpHeight, 1,
                             kTransferJumpSeconds)
-      .OnComplete([this, reached = std::move(reached)] {
+      .OnComplete([this] {
         _isReached = true;
-        if (reached) reached();
+        RunLanded();
       });
   engine::Tweens::LocalRotate(CachedTransform, {0, 270, 0}, kTumbleSeconds)
       .SetDelay(kTumbleDelay)
       .SetLoops(kTumbleLoops, engine::LoopType::Incremental);
   engine::Tweens::Scale(CachedTransform, kPulseScale, kPulseSeconds).SetLoops(2, engine::LoopType::Yoyo);
+}
+
+void Collectible::RunLanded() {
+  // Moved out first: the call may release this object or start its next jump.
+  Action landed = std::move(_landed);
+  if (landed) landed();
 }
 
 void Collectible::FollowTarget(engine::Transform& target, Action actionToPerform) {
@@ -122,7 +131,7 @@ void Collectible::RunFollowDestinationReached() {
   // The calls are swapped out first: one of them may release this object (which clears the
   // list) or add a call for a later flight.
   _runningActions.swap(_followDestinationReached);
-  for (const Action& action : _runningActions) action();
+  for (Action& action : _runningActions) action();
   _runningActions.clear();
 }
 

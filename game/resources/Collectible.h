@@ -3,12 +3,12 @@
 // an endless spin, a transfer jump with a tumble, and a homing flight that ends at a moving target
 // and hands the object back to its pool. Only an object at rest accepts a new motion; a request
 // during another one is ignored and the running motion completes with its callback.
-#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/SmallFunction.h"
 #include "game/core/PooledObject.h"
 #include "game/core/PooledObjectSO.h"
 #include "game/core/ResourceType.h"
@@ -17,7 +17,8 @@ namespace game {
 
 class Collectible : public PooledObject {
  public:
-  using Action = std::function<void()>;
+  /// A call run when a motion ends; captures of up to 48 bytes are kept without a heap allocation.
+  using Action = engine::SmallFunction<void(), 48>;
 
   /// Homing rate: the share of the way covered per second of physics time.
   static constexpr float Speed = 11;
@@ -62,12 +63,15 @@ class Collectible : public PooledObject {
  protected:
   /// Runs the arrival calls added so far, in order; ones added meanwhile wait for the next flight.
   void RunFollowDestinationReached();
+  /// Runs the landed jump's `reached` once.
+  void RunLanded();
   void SetColliderEnabled(bool on);
   /// The parent of idle instances: the pool manager's transform, or the scene root without one.
   static engine::Transform* PoolParent();
 
   engine::Ref<engine::Transform> _target;
   bool _isReached = true;
+  Action _landed;  // the running jump's `reached`
   std::vector<Action> _followDestinationReached;
   std::vector<Action> _runningActions;  // the calls of the arrival being delivered
 };

@@ -15,12 +15,14 @@ void FireFlies::SetFliesShown(bool shown) {
 }
 
 void FireFlies::FollowTarget(engine::Transform& target, Action actionToPerform) {
-  engine::Ref<engine::Transform> settleOn(&target);
-  Collectible::FollowTarget(target, [this, settleOn, actionToPerform = std::move(actionToPerform)] {
-    if (engine::Transform* player = settleOn.Get()) CachedTransform->SetParent(player);
+  if (!_isReached || enabled()) return;  // the base refuses it too; keep the waiting call
+  _caughtAction = std::move(actionToPerform);
+  Collectible::FollowTarget(target, [this] {
+    if (engine::Transform* player = _target.Get()) CachedTransform->SetParent(player);
     SetFliesShown(false);
     if (engine::ParticleSystem* aura = auraParticle.Get()) aura->Play();
-    if (actionToPerform) actionToPerform();
+    Action caught = std::move(_caughtAction);
+    if (caught) caught();
   });
 }
 
@@ -41,7 +43,7 @@ void FireFlies::Release() {
 void FireFlies::RunCollectedAction() {
   std::vector<Action> collected;
   collected.swap(_collectedAction);
-  for (const Action& action : collected) action();
+  for (Action& action : collected) action();
 }
 
 engine::Routine FireFlies::LastCall() {
@@ -57,6 +59,7 @@ engine::Routine FireFlies::LastCall() {
 void FireFlies::OnObjectRelease() {
   Collectible::OnObjectRelease();
   _collectedAction.clear();
+  _caughtAction.Reset();
   SetFliesShown(true);
 }
 

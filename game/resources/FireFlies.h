@@ -43,6 +43,7 @@ class FireFlies : public Collectible {
   /// Runs the spawner's calls once and clears them.
   void RunCollectedAction();
   std::vector<Action> _collectedAction;
+  Action _caughtAction;  // the collector's call, run once the swarm has settled on the player
   engine::RoutineHandle _lastCall;
 };
 
