@@ -41,9 +41,10 @@ class Collectible : public PooledObject {
   /// Transfer jump (height 4, 0.7 s) to the world point `targetPosition`, with a tumble and a
   /// scale pulse; at rest on landing, then `reached` (may be empty) runs.
   void JumpAt(const engine::Vector3& targetPosition, Action reached = {});
-  /// Homing flight in world space to 0.5 above `target` (which may move; must outlive the flight
-  /// or the flight stops where it is). On arrival `actionToPerform` runs, then the object goes
-  /// back to its pool. Ignored unless at rest and not already flying.
+  /// Homing flight in world space to 0.5 above `target` (which may move). On arrival
+  /// `actionToPerform` (may be empty) runs, then the object goes back to its pool; a target
+  /// destroyed mid-flight sends it back at once without the call. Ignored unless at rest and not
+  /// already flying.
   virtual void FollowTarget(engine::Transform& target, Action actionToPerform);
 
   /// Adds a call to run when the current flight arrives; cleared on release.
