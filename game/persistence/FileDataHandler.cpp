@@ -231,7 +231,8 @@ bool FileDataHandler::Save(const GameData& data) const {
     return false;
   };
   if (_useEncryption && encryptionKey.empty()) return fail("scrambling is on and there is no key");
-  if (!engine::FileSystem::CreateDirectory(_dataDirPath)) return fail("its folder cannot be created");
+  if (!engine::FileSystem::DirectoryExists(_dataDirPath) && !engine::FileSystem::CreateDirectory(_dataDirPath))
+    return fail("its folder cannot be created");
   std::string text;
   try {
     text = engine::JsonUtility::ToJson(data, true);
