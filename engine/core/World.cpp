@@ -402,7 +402,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
       }
       std::unique_ptr<Object> made = type->create();
       auto copy = std::unique_ptr<Component>(static_cast<Component*>(made.release()));
-      copy->_gameObject = dst;  // property setters (a RectTransform's anchors) read their object
+      copy->_gameObject = dst;  // before the fields: setters such as RectTransform's read the transform
       type->CopyFields(*copy, c);
       if (auto* sb = dynamic_cast<const Behaviour*>(&c)) static_cast<Behaviour*>(copy.get())->_enabled = sb->_enabled;
       table[&c] = copy.get();

@@ -193,7 +193,7 @@ std::optional<std::string> FileDataHandler::EncryptDecrypt(std::string_view data
   return out;
 }
 
-std::optional<GameData> FileDataHandler::Load() {
+std::optional<GameData> FileDataHandler::Load() const {
   const std::string path = FullPath();
   if (!engine::FileSystem::FileExists(path)) return std::nullopt;  // the first run
   if (_useEncryption && encryptionKey.empty()) {
@@ -224,14 +224,15 @@ std::optional<GameData> FileDataHandler::Load() {
   return data;
 }
 
-bool FileDataHandler::Save(const GameData& data) {
+bool FileDataHandler::Save(const GameData& data) const {
   const std::string path = FullPath();
   auto fail = [&path](std::string_view why) {
     engine::Debug::LogError(fmt::format("Save file '{}' was not written ({}); the previous file is kept.", Shown(path), why));
     return false;
   };
   if (_useEncryption && encryptionKey.empty()) return fail("scrambling is on and there is no key");
-  if (!engine::FileSystem::CreateDirectory(_dataDirPath)) return fail("its folder cannot be created");
+  if (!engine::FileSystem::DirectoryExists(_dataDirPath) && !engine::FileSystem::CreateDirectory(_dataDirPath))
+    return fail("its folder cannot be created");
   std::string text;
   try {
     text = engine::JsonUtility::ToJson(data, true);

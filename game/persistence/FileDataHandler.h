@@ -21,10 +21,10 @@ class FileDataHandler {
   /// The saved record; nothing when there is no file (not logged) or it is unusable (logged
   /// and moved aside): not JSON, the other scrambling setting, wrong types, numbers beyond 32
   /// bits, negative counts, unknown resource kinds, truncated.
-  std::optional<GameData> Load();
+  std::optional<GameData> Load() const;
   /// Writes the record, creating the folder when missing. False (logged) when any step fails;
   /// the previous file is then byte-identical.
-  bool Save(const GameData& data);
+  bool Save(const GameData& data) const;
 
   /// The text scrambled (or unscrambled: the operation is its own inverse) over UTF-16 code
   /// units with the key; same number of code units. Nothing for text that is not UTF-8.
