@@ -75,6 +75,24 @@ TEST_F(CollectibleTest, TransferJumpLandsAtRestWithTheScaleBackAndThenAcceptsAFl
   EXPECT_NEAR(c->transform().eulerAngles().y, 270, 0.01);
 }
 
+TEST_F(CollectibleTest, BothJumpsLandOnTheWorldPointWhateverTheParent) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform().SetPosition({10, 2, -3});
+  holder->transform().SetEulerAngles({0, 90, 0});
+  holder->transform().SetLocalScale({2, 2, 2});
+  for (bool transfer : {false, true}) {
+    Collectible* c = Spawn(ResourceType::Wood);
+    c->transform().SetParent(&holder->transform());
+    if (transfer)
+      c->JumpAt({1, 0, 5});
+    else
+      c->JumpAndRotate({1, 0, 5});
+    Seconds(0.75);
+    ExpectNear(c->transform().position(), {1, 0, 5}, 1e-3f);
+    c->Release();
+  }
+}
+
 TEST_F(CollectibleTest, FlightEndsWithinHalfAUnitOfThePointAboveTheTargetAndReturnsAtOnce) {
   Collectible* c = Spawn(ResourceType::Wood, {-6, 0, 0});
   c->transform().SetParent(&Ledger().transform());
