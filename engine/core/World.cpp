@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LayerChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -306,6 +307,7 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
     stack.pop_back();
     if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
     go->_activeInHierarchy = nowActive;
+    LayerChanges::Note(go->layer);
     for (const auto& c : go->_components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
     changed.push_back(go);
