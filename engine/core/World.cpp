@@ -49,6 +49,32 @@ struct WalkGuard {
 };
 
 
+// A list for one activation walk, taken from lists kept between walks, so that activating and
+// deactivating (pooled objects do it all the time) allocates nothing once warm. A callback that
+// activates another object during a walk takes a list of its own.
+class ScratchList {
+ public:
+  ScratchList() {
+    std::vector<std::vector<GameObject*>>& spare = Spare();
+    if (!spare.empty()) {
+      list = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~ScratchList() {
+    list.clear();
+    Spare().push_back(std::move(list));
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<GameObject*> list;
+
+ private:
+  static std::vector<std::vector<GameObject*>>& Spare() {
+    static std::vector<std::vector<GameObject*>> spare;
+    return spare;
+  }
+};
 }  // namespace
 
 // ---- GameObject -------------------------------------------------------------------------------
@@ -272,8 +298,10 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
   const bool nowActive = root._activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
   if (nowActive == root._activeInHierarchy) return;
   // Set every changed flag first, then run the callbacks, each against the current state.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{&root};
+  ScratchList changedList, stackList;
+  std::vector<GameObject*>& changed = changedList.list;
+  std::vector<GameObject*>& stack = stackList.list;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
