@@ -112,7 +112,10 @@ void DataPersistenceManager::CollectNewComponents() {
 }
 
 void DataPersistenceManager::Reflect(engine::TypeBuilder<DataPersistenceManager>& t) {
+  // Starts before every other component, so a component reading the record at its own start
+  // (an unlockable) reads the one loaded from the file.
   t.Base<engine::Behaviour>()
+      .ExecutionOrder(-1000)
       .Field("fileName", &DataPersistenceManager::fileName)
       .Field("useEncryption", &DataPersistenceManager::useEncryption)
       .RuntimeField("_gameData", &DataPersistenceManager::_gameData)
