@@ -56,6 +56,8 @@ class Unlockable : public CachedBehaviour, public IDataPersistence {
   /// Stops every unlockable's payment count-downs (the id is shared); what was paid stays paid.
   void StopProcessingRequest();
 
+  /// Where paid items fly (world point), as the last payment set it.
+  const engine::Vector3& CollectPoint() const { return _collectPoint; }
   /// The final unlock has begun (the shrink runs or has run).
   bool InUnlockProcess() const { return inUnlockProcess; }
   /// Every requirement is paid (quantity 0 or less); an empty list counts as paid.
