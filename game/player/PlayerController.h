@@ -88,6 +88,19 @@ class PlayerController : public CachedAnimator {
   void Animate();
   void Walk();
   bool _reportedNoController = false;
+
+  // Harvesting.
+  void HarvestStep();
+  void HarvestSearch();
+  void StopScissors();
+  void SetToolVisible(engine::GameObject* tool, bool visible);
+  /// Turns towards the world point over 0.3 s; one look-at at a time, dropped when harvesting ends.
+  void LookAtSource(const engine::Vector3& point);
+  void StopLookAt();
+  std::vector<engine::Collider*> _harvestHits;  // the search's buffer, grown when a search fills it
+  engine::Tween _lookAt;
+  engine::Vector3 _lookAtPoint{0};
+
   // Run-time state (probes and scenario sets reach the fields registered as run-time fields).
   bool _canSearchForEnemy = false;
   engine::Ref<engine::Health> _hsc;
@@ -103,19 +116,6 @@ class PlayerController : public CachedAnimator {
   engine::Vector2 _input{0};
   engine::Vector2 _inputDir{0};
   engine::Ref<engine::CharacterController> _characterController;
-
-
-  // Harvesting.
-  void HarvestStep();
-  void HarvestSearch();
-  void StopScissors();
-  void SetToolVisible(engine::GameObject* tool, bool visible);
-  /// Turns towards the world point over 0.3 s; one look-at at a time, dropped when harvesting ends.
-  void LookAtSource(const engine::Vector3& point);
-  void StopLookAt();
-  std::vector<engine::Collider*> _harvestHits;  // the search's buffer, grown when a search fills it
-  engine::Tween _lookAt;
-  engine::Vector3 _lookAtPoint{0};
 };
 
 }  // namespace game
