@@ -102,7 +102,7 @@ TEST_F(ShopQueueTest, AServedRequestTakesItsUnitsThenPaysOneCoinPerUnitASecondLa
   EXPECT_EQ(Queue(1).ring->fillAmount(), 0);
   Seconds(0.35);
   EXPECT_EQ(Coins().StoredCount(), 4);
-  for (Transform* item : Coins().transform().children())
+  for (Transform* item : Coins().flexGrid->children())
     if (Coin* coin = item->gameObject().GetComponent<Coin>()) {
       EXPECT_EQ(coin->coinValue, 5);
     }
