@@ -23,13 +23,6 @@ constexpr int kTumbleLoops = 5;
 constexpr float kPulseScale = 1.5f;
 constexpr float kPulseSeconds = 0.2f;
 
-// Callers pass world points; the jump tween moves the local position, so the point is read in
-// the parent's space at the call.
-engine::Vector3 LocalPoint(const engine::Transform& t, const engine::Vector3& world) {
-  const engine::Transform* parent = t.parent();
-  return parent ? parent->InverseTransformPoint(world) : world;
-}
-
 }  // namespace
 
 void Collectible::Awake() {
@@ -79,7 +72,7 @@ void Collectible::JumpAndRotate(const engine::Vector3& position, Action reached)
   _isReached = false;
   engine::Tweens::Kill(CachedTransform);
   _landed = std::move(reached);
-  engine::Tweens::LocalJump(CachedTransform, LocalPoint(*CachedTransform, position), kLandingJumpHeight, 1, kLandingJumpSeconds)
+  engine::Tweens::Jump(CachedTransform, position, kLandingJumpHeight, 1, kLandingJumpSeconds)
       .OnComplete([this] {
         SetColliderEnabled(true);
         _isReached = true;
@@ -96,8 +89,7 @@ void Collectible::JumpAt(const engine::Vector3& targetPosition, Action reached) 
   CachedTransform->SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
   engine::Tweens::Kill(CachedTransform);
   _landed = std::move(reached);
-  engine::Tweens::LocalJump(CachedTransform, LocalPoint(*CachedTransform, targetPosition), kTransferJumpHeight, 1,
-                            kTransferJumpSeconds)
+  engine::Tweens::Jump(CachedTransform, targetPosition, kTransferJumpHeight, 1, kTransferJumpSeconds)
       .OnComplete([this] {
         _isReached = true;
         RunLanded();

@@ -28,7 +28,7 @@ std::string KindName(ResourceType type) {
   return std::to_string(value);
 }
 
-// `held` + `count`, kept within [0, the 32-bit maximum].
+// A count kept within [0, the 32-bit maximum].
 std::int32_t Bounded(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
 }
