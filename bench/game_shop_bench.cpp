@@ -43,7 +43,7 @@ Json ShopScene() {
                      {"components", Json::array({{{"type", "CharacterController"}, {"center", {0, 1, 0}}, {"radius", 0.5}, {"height", 2}},
                                                  {{"type", "Animator"}, {"controller", "anim/Player"}},
                                                  {{"type", "ResourceCollector"}},
-                                                 {{"type", "PlayerController"}, {"CanControl", false}}})}});
+                                                 {{"type", "PlayerController"}}})}});
   objects.push_back({{"name", "CoinStorage"}, {"position", {12, 0, 0}},
                      {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3, 2, 3}}, {"center", {0, 1, 0}}},
                                                  {{"type", "ResourceStorage"}, {"myStorageData", {{"fileName", "coins"}}}, {"maxCapacity", 1000},

@@ -50,7 +50,7 @@ class ShopTest : public ResourcesTest {
       {"name": "Nav", "components": [{"type": "NavMeshSurface", "walkableLayers": [12]}]},
       {"name": "ShopPlayer", "layer": 8, "position": [0, 0, -15],
        "components": [{"type": "CharacterController", "center": [0, 1, 0], "radius": 0.5, "height": 2}, {"type": "Animator", "controller": "anim/Player"},
-                      {"type": "ResourceCollector"}, {"type": "PlayerController", "CanControl": false}]},
+                      {"type": "ResourceCollector"}, {"type": "PlayerController"}]},
       {"name": "Counter", "position": [0, 0, 6],
        "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [4, 2, 4]},
                       {"type": "SellArea", "fillImage": {"ref": "Counter/Timer"},
