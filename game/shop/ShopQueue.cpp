@@ -81,6 +81,7 @@ void ShopQueue::GetCustomerRequest(RequestComplete onRequestComplete) {
     icon->sprite = ledger ? ledger->GetImage(_requestedResourceType) : nullptr;
   }
   _coinValue = good->coinValue;
+  ++_requestCount;
   StartCoroutine(CheckRequest(std::move(onRequestComplete)));
 }
 
@@ -107,6 +108,7 @@ engine::Routine ShopQueue::CheckRequest(RequestComplete onRequestComplete) {
   const int coinValue = _coinValue;
   for (int i = 0; i < quantity; ++i) sellArea->GiveResource(_requestedResourceType);
   _undeliveredCoins += quantity;
+  ++_servedCount;
   CustomerRequestCompleted(quantity, coinValue);
   co_await engine::WaitForSeconds{kLeaveDelay};
   if (onRequestComplete) onRequestComplete();
@@ -158,7 +160,9 @@ void ShopQueue::Reflect(engine::TypeBuilder<ShopQueue>& t) {
       .RuntimeField("_requestedResourceType", &ShopQueue::_requestedResourceType)
       .RuntimeField("_requestedQuantity", &ShopQueue::_requestedQuantity)
       .RuntimeField("_coinValue", &ShopQueue::_coinValue)
-      .RuntimeField("_undeliveredCoins", &ShopQueue::_undeliveredCoins);
+      .RuntimeField("_undeliveredCoins", &ShopQueue::_undeliveredCoins)
+      .RuntimeField("_requestCount", &ShopQueue::_requestCount)
+      .RuntimeField("_servedCount", &ShopQueue::_servedCount);
 }
 
 }  // namespace game

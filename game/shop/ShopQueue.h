@@ -44,6 +44,14 @@ class ShopQueue : public Queue {
   /// Without a counter it logs an error and asks nothing.
   void GetCustomerRequest(RequestComplete onRequestComplete);
 
+  /// The current (or last) request: its good, its quantity and the value of each coin paid.
+  ResourceType RequestedResourceType() const { return _requestedResourceType; }
+  int RequestedQuantity() const { return _requestedQuantity; }
+  int CoinValue() const { return _coinValue; }
+  /// Requests asked and served on this queue so far.
+  int RequestCount() const { return _requestCount; }
+  int ServedCount() const { return _servedCount; }
+
   /// Coins this queue has promised to `target` that have not all arrived yet.
   int UndeliveredCoins() const { return _undeliveredCoins; }
   /// Promised coins of every shop queue paying into `target`, not all arrived yet.
@@ -69,6 +77,8 @@ class ShopQueue : public Queue {
   int _requestedQuantity = 0;
   int _coinValue = 1;
   int _undeliveredCoins = 0;
+  int _requestCount = 0;  // requests asked on this queue (a probe for scenarios)
+  int _servedCount = 0;   // requests served on this queue (a probe for scenarios)
   bool _missingStorageLogged = false;
 
   static std::vector<engine::Ref<ShopQueue>>& Live();
