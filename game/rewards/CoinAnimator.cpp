@@ -20,11 +20,13 @@ void CoinAnimator::OnAwake() {
     CreateImagePrefab();
   } else if (!_coinImagePrefab) {
     engine::Debug::LogError("Coin Image Prefab is null.");
+    _setUpFailed = true;
     SetEnabled(false);
     return;
   }
   if (_useCustomArea && !_customArea) {
     engine::Debug::LogError("You want to use custom area but the area field is empty.");
+    _setUpFailed = true;
     SetEnabled(false);
     return;
   }
@@ -80,6 +82,10 @@ void CoinAnimator::AnimateCoins() {
     engine::Debug::LogError("CoinAnimator.AnimateCoins: '_destination' is not set; no coins fly.");
     return;
   }
+  if (_setUpFailed || !(_usePrefab ? _coinImagePrefab : _coinImage)) {
+    engine::Debug::LogError("CoinAnimator.AnimateCoins: the animator's set-up failed or its coin template is gone; no coins fly.");
+    return;
+  }
   switch (_coinSimulationType) {
     case CoinSimulationType::Linear: StartCoroutine(QueueSimulation()); break;
     case CoinSimulationType::Crowd: StartCoroutine(CrowdSimulation()); break;
@@ -89,10 +95,7 @@ void CoinAnimator::AnimateCoins() {
 
 engine::GameObject* CoinAnimator::SpawnCoin() {
   engine::GameObject* templ = _usePrefab ? _coinImagePrefab.Get() : _coinImage.Get();
-  if (!templ) {
-    engine::Debug::LogError("CoinAnimator: no coin template to copy; the coin is skipped.");
-    return nullptr;
-  }
+  if (!templ) return nullptr;  // gone since the animation began (AnimateCoins checked it)
   engine::Transform* parent = _useCustomArea && _customArea ? &_customArea->transform() : _canvas.Get();
   engine::GameObject* coin = engine::Instantiate(*templ, parent);
   coin->SetActive(true);

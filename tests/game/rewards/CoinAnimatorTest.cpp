@@ -198,6 +198,11 @@ TEST_F(CoinAnimatorTest, SetUpFaultsAreLoggedAndTheFatalOnesDisableTheAnimator) 
     CoinAnimator* a = Make(c.configure);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{c.message});
     EXPECT_EQ(a->enabled(), !c.disabled);
+    a->AnimateCoins();
+    Frames(1);
+    EXPECT_EQ(log.Errors().size(), c.disabled ? 2u : 1u);  // one line, not one per coin
+    EXPECT_TRUE(Coins().empty() == c.disabled);
+    Frames(300);
   }
 }
 
