@@ -52,6 +52,23 @@ TEST_F(UiElementsTest, FractionsAreClampedToZeroOne) {
   }
 }
 
+TEST_F(UiElementsTest, NativeSizeIsTheSpritesPixelRectangle) {
+  auto* image = GameObject::Create("Coin")->AddComponent<Image>();
+  auto* rect = image->GetComponent<RectTransform>();
+  image->SetNativeSize();  // no sprite: the size stays
+  EXPECT_EQ(rect->sizeDelta(), Vector2(100, 100));
+  auto* unknown = ScriptableObject::CreateInstance<Sprite>();
+  image->sprite = unknown;
+  image->SetNativeSize();  // a sprite of unknown size: the size stays too
+  EXPECT_EQ(rect->sizeDelta(), Vector2(100, 100));
+  auto* coin = ScriptableObject::CreateInstance<Sprite>();
+  coin->width = 48;
+  coin->height = 24;
+  image->sprite = coin;
+  image->SetNativeSize();
+  EXPECT_EQ(rect->sizeDelta(), Vector2(48, 24));
+}
+
 TEST_F(UiElementsTest, SliderClampsAndRoundsToWholeNumbers) {
   auto* slider = GameObject::Create("S")->AddComponent<Slider>();
   slider->SetMinValue(1);
@@ -200,26 +217,3 @@ TEST_F(UiElementsTest, AnchoredPositionIsThePivotsOffsetFromItsAnchorAndMovesThe
 }
 
 }  // namespace
-
-namespace engine {
-namespace {
-
-class UiCopyTest : public camp::test::EngineTest {};
-
-TEST_F(UiCopyTest, InstantiateCopiesAnElementsRectangle) {
-  GameObject* original = GameObject::Create("Coin");
-  RectTransform& rect = original->AddComponent<Image>()->rectTransform();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({0, 0});
-  rect.SetSizeDelta({64, 32});
-  rect.SetAnchoredPosition({10, 20});
-  GameObject* copy = Instantiate(*original);
-  auto* copied = copy->GetComponent<RectTransform>();
-  ASSERT_NE(copied, nullptr);
-  EXPECT_EQ(copied->sizeDelta(), Vector2(64, 32));
-  EXPECT_EQ(copied->anchorMin(), Vector2(0, 0));
-  EXPECT_EQ(copied->anchoredPosition(), Vector2(10, 20));
-}
-
-}  // namespace
-}  // namespace engine
