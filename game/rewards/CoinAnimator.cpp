@@ -40,8 +40,9 @@ void CoinAnimator::CreateImagePrefab() {
   auto* picture = image->AddComponent<engine::Image>();
   picture->sprite = _coinSprite;
   picture->preserveAspect = true;
-  // The engine's sprites carry no pixel size, so the configured size serves for both settings.
-  picture->rectTransform().SetSizeDelta(_size);
+  const engine::Sprite* sprite = _coinSprite.Get();
+  const bool ownSize = _useDefaultSize && sprite && sprite->width > 0 && sprite->height > 0;
+  picture->rectTransform().SetSizeDelta(ownSize ? engine::Vector2(static_cast<float>(sprite->width), static_cast<float>(sprite->height)) : _size);
   picture->rectTransform().SetAnchoredPosition({0, 0});
   image->SetActive(false);  // only ever copied
   _coinImage = image;
