@@ -113,6 +113,7 @@ void DataPersistenceManager::CollectNewComponents() {
 
 void DataPersistenceManager::Reflect(engine::TypeBuilder<DataPersistenceManager>& t) {
   t.Base<engine::Behaviour>()
+      .ExecutionOrder(-1000)  // reads the file before any component that loads from it starts
       .Field("fileName", &DataPersistenceManager::fileName)
       .Field("useEncryption", &DataPersistenceManager::useEncryption)
       .RuntimeField("_gameData", &DataPersistenceManager::_gameData)
