@@ -22,7 +22,12 @@ class LabTest : public HarvestTest {
   }
   void TearDown() override {
     _trace.reset();
-    if (!_dir.empty()) std::filesystem::remove_all(_dir);
+    if (!_dir.empty()) {
+      // Later suites find the data path as it was (none of their own: a fresh folder per run).
+      if (_previousDataPath.empty()) engine::Application::ClearPersistentDataPath();
+      else engine::Application::SetPersistentDataPath(_previousDataPath);
+      std::filesystem::remove_all(_dir);
+    }
     HarvestTest::TearDown();
   }
 
@@ -64,6 +69,7 @@ class LabTest : public HarvestTest {
   /// The test's own data dir, made on first use.
   const std::filesystem::path& DataDir() {
     if (_dir.empty()) {
+      if (engine::Application::hasPersistentDataPath()) _previousDataPath = engine::Application::persistentDataPath();
       _dir = std::filesystem::temp_directory_path() / ("camp-lab-" + std::to_string(::getpid()));
       std::filesystem::remove_all(_dir);
       std::filesystem::create_directories(_dir);
@@ -93,6 +99,7 @@ class LabTest : public HarvestTest {
 
   std::unique_ptr<TraceCapture> _trace;
   std::filesystem::path _dir;
+  std::string _previousDataPath;
 };
 
 }  // namespace camp::test
