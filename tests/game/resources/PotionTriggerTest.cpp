@@ -175,7 +175,7 @@ TEST_F(PotionTriggerTest, AFullStorageHoldsTheFinishedPotionUntilAPlaceFrees) {
   EXPECT_EQ(Pending(), 1);
   EXPECT_TRUE(Station().UnderProcess());
   Potions().maxCapacity = 1;
-  EXPECT_LE(Until(1, 1), 0.21);
+  EXPECT_LE(Until(1, 1), 0.2 + 1.0 / 60 + 1e-6);  // the next ask, to the frame
   EXPECT_EQ(Pending(), 0);
 }
 
