@@ -1,10 +1,10 @@
 // The camp level with its pay points, lab and helpers at work: 20 unlockables waiting (the
 // level's five and fifteen copies), the three potion stations brewing a long queue one potion a
 // second into their storages, and the three helpers harvesting the trees and bushes of
-// ResourceArea1 into theirs, while the player stands in all five storages and takes what they
-// receive. Measures whole warm frames with their heap allocations.
+// ResourceArea1 into theirs. Measures whole warm frames with their heap allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -27,23 +27,26 @@ constexpr int kUnlockables = 20;
 const char* const kStations[] = {"BlueStation", "RedStation", "PurpleStation"};
 const char* const kStorages[] = {"Lab/BluePotionStorage", "Lab/RedPotionStorage", "Lab/PurplePotionStorage",
                                  "Helpers/WoodStorage", "Helpers/DurianStorage"};
-const Vector3 kPlayerSpot(20, 0, 10);
 
 GameObject& Level(const std::string& path) { return GameObject::Find("Level1")->transform().Find(path)->gameObject(); }
 
-int Delivered() {
-  int stored = 0;
-  for (const char* path : kStorages) stored += Level(path).GetComponent<game::ResourceStorage>()->myStorageData.qty;
-  return stored;
+game::ResourceStorage* gStorages[5];
+
+// Items in the storages now.
+long long Delivered() {
+  long long total = 0;
+  for (game::ResourceStorage* storage : gStorages) total += storage->StoredCount();
+  return total;
 }
 
-void LoadLab() {
+// `parts`: 1 the lab at work, 2 the helpers at work (3 both); the pay points always wait.
+void LoadLab(int parts) {
   AssetDatabase::LoadProjectSettings();
   Runtime::BeginRun();
   SceneManager::LoadSceneNow("scenes/camp");
   Runtime::Step();
-  Level("Lab").SetActive(true);
-  Level("Helpers").SetActive(true);
+  Level("Lab").SetActive((parts & 1) != 0);
+  Level("Helpers").SetActive((parts & 2) != 0);
   GameObject& original = Level("Unlockables/Unlock2");
   const int present = Level("Unlockables").transform().childCount();
   for (int i = present; i < kUnlockables; ++i) {
@@ -58,29 +61,39 @@ void LoadLab() {
     station->beakerFillTime = 1;
     station->LoadData(queued);
   }
-  // The storages stand together under the player, who takes every item they receive.
-  GameObject::Find("Player")->transform().SetPosition(kPlayerSpot);
-  for (const char* path : kStorages) Level(path).transform().SetPosition(kPlayerSpot);
+  for (int i = 0; i < 5; ++i) gStorages[i] = Level(kStorages[i]).GetComponent<game::ResourceStorage>();
+  Runtime::Step();
+}
+
+// Every two seconds one storage (in turn) gives its items back to their pools, so producers
+// keep finding room and the pools stay at their working size (the player's collection, measured
+// by the harvest benchmark, stays out of this one).
+void Frame(long long frame) {
+  static const game::GameData kEmpty;
+  if (frame % 120 == 0) gStorages[(frame / 120) % 5]->LoadData(kEmpty);
   Runtime::Step();
 }
 
 void BM_LabFullLevel(benchmark::State& state) {
-  LoadLab();
+  LoadLab(static_cast<int>(state.range(0)));
   {
-    for (int i = 0; i < 60 * 60; ++i) Runtime::Step();  // warm: pools, tweens and crowd at their working sizes
-    const int deliveredBefore = Delivered();
+    long long frame = 0;
+    for (; frame < 60 * 60; ++frame) Frame(frame);  // warm: pools, tweens and crowd at their working sizes
+    long long delivered = 0;
     const long long before = camp::bench::Allocations();
     long long frames = 0;
     for (auto _ : state) {
-      Runtime::Step();
+      const long long stored = Delivered();
+      Frame(frame++);
+      delivered += std::max(0LL, Delivered() - stored);
       ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
-    state.counters["stored/min"] = static_cast<double>(Delivered() - deliveredBefore) * 3600.0 / static_cast<double>(frames);
+    state.counters["stored/min"] = static_cast<double>(delivered) * 3600.0 / static_cast<double>(frames);
   }
   Runtime::EndRun();
 }
-BENCHMARK(BM_LabFullLevel)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_LabFullLevel)->Arg(3)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -22,7 +22,7 @@ const bool kRegistered = engine::RegisterType<AiHelper>("AiHelper");
 void AiHelper::Start() { StartCoroutine(StartWork()); }
 
 engine::Routine AiHelper::StartWork() {
-  _initialPos = CachedTransform->position();
+  _initialPos = transform().position();
   co_await engine::WaitForSeconds{kRestSeconds};
   FindResource();
 }
@@ -76,7 +76,7 @@ void AiHelper::CheckSourceHealth() {
 }
 
 void AiHelper::AddToStack(Collectible& resource) {
-  engine::Transform* stack = stackPoint ? stackPoint.Get() : CachedTransform;
+  engine::Transform* stack = stackPoint ? stackPoint.Get() : &transform();
   resource.transform().SetParent(stack, true);
   // The stack's layout places the item at the frame's end; its visual then hops into the slot.
   engine::Ref<Collectible> item(&resource);
@@ -113,7 +113,7 @@ void AiHelper::UnloadStep() {
   ResourceStorage* storage = resourceStorage.Get();
   if (!storage) {
     if (!_reportedNoStorage)
-      engine::Debug::LogError(fmt::format("AiHelper '{}': resourceStorage is missing; it keeps its stack", CachedTransform->GetPath()));
+      engine::Debug::LogError(fmt::format("AiHelper '{}': resourceStorage is missing; it keeps its stack", transform().GetPath()));
     _reportedNoStorage = true;
     _unloading = false;
     return;

@@ -55,7 +55,7 @@ void ResourceForPortion::Reflect(engine::TypeBuilder<ResourceForPortion>& t) {
 }
 
 engine::Vector3 PotionTrigger::BowlPosition() const {
-  return bowl ? bowl->position() : CachedTransform->position();
+  return bowl ? bowl->position() : transform().position();
 }
 
 // ---- Panel --------------------------------------------------------------------------------------
@@ -118,7 +118,7 @@ void PotionTrigger::PressBuyButton() {
   engine::Slider* amount = slider.Get();
   ResourceUIManager* ledger = Manager::ResourceUIManager();
   if (!amount || !ledger) {
-    engine::Debug::LogError(fmt::format("PotionTrigger '{}': nothing bought, {} is missing", CachedTransform->GetPath(),
+    engine::Debug::LogError(fmt::format("PotionTrigger '{}': nothing bought, {} is missing", transform().GetPath(),
                                         amount ? "the ResourceUIManager" : "slider"));
     return;
   }
@@ -145,7 +145,7 @@ void PotionTrigger::PressBuyButton() {
 engine::Routine PotionTrigger::ThrowResourceInBowl() {
   for (int pass = 0; pass < kThrowPasses; ++pass) {
     for (const ResourceForPortion& entry : requiredRes) {
-      Collectible* item = ResourceUIManager::SpawnCollectibleAt(CachedTransform->position(), entry.resType);
+      Collectible* item = ResourceUIManager::SpawnCollectibleAt(transform().position(), entry.resType);
       if (!item) continue;
       engine::Ref<Collectible> ref(item);
       item->JumpAt(BowlPosition(), [ref] {
@@ -203,7 +203,7 @@ void PotionTrigger::StartPotionProcess() {
 void PotionTrigger::OnPotionBrewed() {
   _awaitingRoom = true;
   _nextRoomCheck = 0;
-  if (CachedSceneObject->activeInHierarchy()) CheckStorageState();
+  if (gameObject().activeInHierarchy()) CheckStorageState();
 }
 
 void PotionTrigger::Update() {
@@ -214,7 +214,7 @@ void PotionTrigger::CheckStorageState() {
   ResourceStorage* storage = myStorage.Get();
   if (!storage) {
     if (!_reportedNoStorage)
-      engine::Debug::LogError(fmt::format("PotionTrigger '{}': myStorage is missing; brewed potions stay in the bowl", CachedTransform->GetPath()));
+      engine::Debug::LogError(fmt::format("PotionTrigger '{}': myStorage is missing; brewed potions stay in the bowl", transform().GetPath()));
     _reportedNoStorage = true;
     _awaitingRoom = false;  // stays busy: nothing more brews
     return;
