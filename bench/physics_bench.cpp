@@ -18,7 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -264,7 +264,7 @@ void RunOverlapFrames(benchmark::State& state, Scene& scene, Move&& move, Query&
     frame();
   }
   long long frames = 0, hits = 0;
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   for (auto _ : state) {
     state.PauseTiming();
     scene.NextFrame();
@@ -272,7 +272,7 @@ void RunOverlapFrames(benchmark::State& state, Scene& scene, Move&& move, Query&
     hits += frame();
     ++frames;
   }
-  ReportPerQuery(state, frames, camp::bench::Allocations() - before, hits);
+  ReportPerQuery(state, frames, camp::heap::Allocations() - before, hits);
 }
 
 // One frame: move the 300, then 500 sphere overlaps of radius 1.5.
@@ -354,7 +354,7 @@ void BM_TriggerStep(benchmark::State& state) {
     Physics::Simulate();
   }
   long long steps = 0;
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   for (auto _ : state) {
     state.PauseTiming();
     move();
@@ -362,7 +362,7 @@ void BM_TriggerStep(benchmark::State& state) {
     Physics::Simulate();
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(steps);
   Runtime::EndRun();
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tweens.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -134,14 +134,14 @@ void BM_OursFrame(benchmark::State& state) {
   Runtime::BeginRun(kRun);
   OurTweens ours(count, kLongDuration, curve);
   for (int i = 0; i < 10; ++i) Runtime::Step();  // warm: every tween started
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     Runtime::Step();
     benchmark::DoNotOptimize(ours.values.data());
     ++frames;
   }
-  ReportPerTween(state, frames, count, camp::bench::Allocations() - before);
+  ReportPerTween(state, frames, count, camp::heap::Allocations() - before);
   Runtime::EndRun();
 }
 BENCHMARK(BM_OursFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens", "sine"})->Unit(benchmark::kMicrosecond);
@@ -149,14 +149,14 @@ BENCHMARK(BM_OursFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens
 void BM_TweenyFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   TweenyTweens tweeny(count, kLongDuration, static_cast<Curve>(state.range(1)));
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     tweeny.Step();
     benchmark::DoNotOptimize(tweeny.values.data());
     ++frames;
   }
-  ReportPerTween(state, frames, count, camp::bench::Allocations() - before);
+  ReportPerTween(state, frames, count, camp::heap::Allocations() - before);
 }
 BENCHMARK(BM_TweenyFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens", "sine"})->Unit(benchmark::kMicrosecond);
 
@@ -226,7 +226,7 @@ void BM_StartFromWarmStore(benchmark::State& state) {
   for (int i = 0; i < 4096; ++i) start();  // grow the store once
   Runtime::Step();
   Runtime::Step();
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long started = 0;
   for (auto _ : state) {
     start();
@@ -236,7 +236,7 @@ void BM_StartFromWarmStore(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs/tween"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(started);
+  state.counters["allocs/tween"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(started);
   Runtime::EndRun();
 }
 BENCHMARK(BM_StartFromWarmStore)->Unit(benchmark::kNanosecond);
