@@ -41,6 +41,8 @@ enum Flags : std::uint8_t {
   kNested = 16,      // played by a sequence, not by a lane
   kHasUpdate = 32,   // has an OnUpdate callback
   kPlain = 64,       // started float tween, one play, no OnUpdate: the step's short path
+  kPlainTransform = 128,  // started move, local move or scale, one play, no OnUpdate: its short path
+  kShortPaths = kPlain | kPlainTransform,  // cleared by any setting that leaves the short paths' case
 };
 
 /// What the step loop reads for every tween: one 64-byte line.
@@ -71,21 +73,22 @@ struct Entry {
 };
 
 /// Everything else of a record, read when a tween starts, finishes or is found by target or id.
-struct Cold {
+/// Its first line holds what the short path of a transform tween reads besides the Hot record.
+struct alignas(64) Cold {
   ObjectId target;  // its destruction kills the record (the store hears of it, see Object)
   std::uint32_t generation = 1;
   bool free = true;
   UpdateType lane = UpdateType::Normal;
   std::uint8_t axis = 0;      // MoveAxis
   std::uint8_t idKind = 0;    // 0 none, 1 string, 2 integer
+  Transform* transform = nullptr;  // transform kinds: valid while the target is alive
+  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jump: v1.w height
   std::int64_t idInt = 0;
   std::string idString;
   std::uint32_t prevByTarget = kNone, nextByTarget = kNone;
   std::uint32_t parent = kNone;  // sequence playing it
   TweenCallback onUpdate, onComplete;
   Access access;
-  Transform* transform = nullptr;  // transform kinds: valid while the target is alive
-  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jump: v1.w height
   Quaternion q0{1, 0, 0, 0};       // rotation start
   Vector3 axisVec{0, 1, 0};        // rotation axis (Fast), angle in `angle`
   float angle = 0;                 // degrees
