@@ -296,6 +296,29 @@ void BM_OverlapOurs(benchmark::State& state, float cellSize) {
 BENCHMARK_CAPTURE(BM_OverlapOurs, cell_2_5, kTunedCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OverlapOurs, default_cell_4, kDefaultCell)->Unit(benchmark::kMicrosecond);
 
+// The frame's move and sync alone (one empty query makes the world read the moves).
+void BM_OverlapOursMovesOnly(benchmark::State& state, float cellSize) {
+  if (!Checked(state)) return;
+  Scene scene;
+  Ours ours(scene, cellSize);
+  RunOverlapFrames(
+      state, scene,
+      [&] {
+        ours.Move(scene);
+        Physics::CheckSphere(Vector3(0), 0);
+      },
+      [&](const Vector3&) { return 0; });
+}
+BENCHMARK_CAPTURE(BM_OverlapOursMovesOnly, cell_2_5, kTunedCell)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapBulletMovesOnly(benchmark::State& state) {
+  if (!Checked(state)) return;
+  Scene scene;
+  Bullet bullet(scene);
+  RunOverlapFrames(state, scene, [&] { bullet.Move(scene); }, [&](const Vector3&) { return 0; });
+}
+BENCHMARK(BM_OverlapBulletMovesOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_OverlapBullet(benchmark::State& state) {
   if (!Checked(state)) return;
   Scene scene;
