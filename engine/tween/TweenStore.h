@@ -20,7 +20,7 @@ class Transform;
 
 enum class TweenKind : std::uint8_t {
   Float, Int, Vector,                       // generic values through accessors
-  Move, LocalMove, MoveAxis, LocalMoveAxis, Scale, LocalJump,
+  Move, LocalMove, MoveAxis, LocalMoveAxis, Scale, LocalJump, Jump,
   Rotate, LocalRotate, LookAt,
   ShakeScale, PunchScale,                   // the named-argument library's scale effects
   Call,                                     // a delayed call or a sequence callback
@@ -33,7 +33,7 @@ inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 /// Slack for comparing times built from summed frame times.
 inline constexpr double kTimeEpsilon = 1e-5;
 
-enum Flags : std::uint8_t {
+enum Flags : std::uint16_t {
   kDead = 1,         // finished or killed: never advanced again
   kStarted = 2,      // start value read
   kSpeedBased = 4,   // duration holds a speed until the start
@@ -41,7 +41,8 @@ enum Flags : std::uint8_t {
   kNested = 16,      // played by a sequence, not by a lane
   kHasUpdate = 32,   // has an OnUpdate callback
   kPlain = 64,       // started float tween, one play, no OnUpdate: the step's short path
-  kPlainTransform = 128,  // started move, local move or scale, one play, no OnUpdate: its short path
+  kFromGiven = 128,  // a "from" tween: the start value was given when it was made
+  kPlainTransform = 256,  // started move, local move or scale, one play, no OnUpdate: its short path
   kShortPaths = kPlain | kPlainTransform,  // cleared by any setting that leaves the short paths' case
 };
 
@@ -54,7 +55,7 @@ struct alignas(64) Hot {
   TweenKind kind = TweenKind::Call;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
-  std::uint8_t flags = 0;
+  std::uint16_t flags = 0;
   std::int32_t loops = 1;  // -1: endless
   float from = 0, to = 0;  // scalar kinds
   SmallFunction<void(float), 16> setFloat;
@@ -82,7 +83,7 @@ struct alignas(64) Cold {
   std::uint8_t axis = 0;      // MoveAxis
   std::uint8_t idKind = 0;    // 0 none, 1 string, 2 integer
   Transform* transform = nullptr;  // transform kinds: valid while the target is alive
-  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jump: v1.w height
+  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jumps: v1.w height
   std::int64_t idInt = 0;
   std::string idString;
   std::uint32_t prevByTarget = kNone, nextByTarget = kNone;
@@ -127,6 +128,10 @@ class TweenStore {
   static int KillId(std::int64_t id, bool complete);
   static bool HasTarget(const Object* target);
   static int ActiveCount();
+
+  /// The ease new records get.
+  static void SetDefaultEase(Ease ease);
+  static Ease DefaultEase();
 
   /// Advances every tween of a lane to the current time of its clock.
   static void Step(UpdateType lane);
