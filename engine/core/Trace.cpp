@@ -32,8 +32,10 @@ TraceState& State() {
 
 void Emit(const std::string& line) { std::fwrite(line.data(), 1, line.size(), State().file); }
 
-// Game seconds rounded to 0.1 ms keep lines short and stable.
-double LineTime() { return std::round(Time::timeAsDouble() * 10000.0) / 10000.0; }
+// Game seconds rounded to 0.1 ms keep lines short and stable. Every line of a frame carries the
+// frame's time as "t", so it never goes backwards; a line written inside a physics step adds that
+// step's own time as "ft", after its fields.
+double Rounded(double seconds) { return std::round(seconds * 10000.0) / 10000.0; }
 
 // A double as the JSON writer writes it (the shortest form that reads back the same; null when
 // not finite).
@@ -161,12 +163,13 @@ void Trace::Write(std::string_view ev, const Fields& fields) {
   TraceState& s = State();
   if (!s.file) return;
   Fields line = Fields::object();
-  line["t"] = LineTime();
+  line["t"] = Rounded(Time::frameTimeAsDouble());
   line["f"] = Time::frameCount();
   line["ev"] = ev;
   if (fields.is_object()) {
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   }
+  if (Time::inFixedTimeStep()) line["ft"] = Rounded(Time::timeAsDouble());
   s.line = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   s.line.push_back('\n');
   Emit(s.line);
@@ -188,7 +191,7 @@ Trace::Line::Line(std::string_view ev) : _out(nullptr) {
   _out = s.building[s.depth++].get();
   _out->clear();
   *_out += "{\"t\":";
-  AppendDouble(*_out, LineTime());
+  AppendDouble(*_out, Rounded(Time::frameTimeAsDouble()));
   *_out += ",\"f\":";
   AppendInteger(*_out, Time::frameCount());
   AppendKey(*_out, "ev");
@@ -199,6 +202,10 @@ Trace::Line::~Line() {
   if (!_out) return;
   TraceState& s = State();
   --s.depth;
+  if (Time::inFixedTimeStep()) {
+    AppendKey(*_out, "ft");
+    AppendDouble(*_out, Rounded(Time::timeAsDouble()));
+  }
   _out->append("}\n");
   if (s.file) Emit(*_out);
 }

@@ -77,6 +77,7 @@ struct Entry {
 /// Its first line holds what the short path of a transform tween reads besides the Hot record.
 struct alignas(64) Cold {
   ObjectId target;  // its destruction kills the record (the store hears of it, see Object)
+  ObjectId writes;  // the object the record writes (its first target); its destruction kills it too
   std::uint32_t generation = 1;
   bool free = true;
   UpdateType lane = UpdateType::Normal;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Json.h"
@@ -74,6 +75,24 @@ TEST_F(TraceTest, LineIsWrittenExactlyAsTheJsonWriterWritesTheSameFields) {
     const std::size_t cut = both.find('\n') + 1;
     EXPECT_EQ(both.substr(0, cut), both.substr(cut)) << "double " << v;
   }
+}
+
+// Inside a physics step both add the step's own time after the fields.
+class FixedWriter : public Behaviour {
+ public:
+  void FixedUpdate() override {
+    Trace::Line("k").Integer("v", 1);
+    Trace::Write("k", {{"v", 1}});
+  }
+};
+
+TEST_F(TraceTest, LinesWrittenInAPhysicsStepCarryItsTimeAsTheJsonWriterDoes) {
+  GameObject::Create("W")->AddComponent<FixedWriter>();
+  Frames(2);
+  const std::string both = Take();
+  const std::size_t cut = both.find('\n') + 1;
+  ASSERT_NE(both.find("\"ft\":"), std::string::npos) << both;
+  EXPECT_EQ(both.substr(0, cut), both.substr(cut, cut));
 }
 
 TEST_F(TraceTest, PathNamesTheObjectFromItsRootAndWarmLinesAllocateNothing) {
