@@ -72,29 +72,31 @@ struct WalkGuard {
 // A list for one activation walk, taken from lists kept between walks, so that activating and
 // deactivating (pooled objects do it all the time) allocates nothing once warm. A callback that
 // activates another object during a walk takes a list of its own.
-class ScratchList {
+template <class T>
+class Scratch {
  public:
-  ScratchList() {
-    std::vector<std::vector<GameObject*>>& spare = Spare();
+  Scratch() {
+    std::vector<std::vector<T>>& spare = Spare();
     if (!spare.empty()) {
       list = std::move(spare.back());
       spare.pop_back();
     }
   }
-  ~ScratchList() {
+  ~Scratch() {
     list.clear();
     Spare().push_back(std::move(list));
   }
-  ScratchList(const ScratchList&) = delete;
-  ScratchList& operator=(const ScratchList&) = delete;
-  std::vector<GameObject*> list;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T> list;
 
  private:
-  static std::vector<std::vector<GameObject*>>& Spare() {
-    static std::vector<std::vector<GameObject*>> spare;
+  static std::vector<std::vector<T>>& Spare() {
+    static std::vector<std::vector<T>> spare;
     return spare;
   }
 };
+using ScratchList = Scratch<GameObject*>;
 }  // namespace
 
 // ---- GameObject -------------------------------------------------------------------------------
@@ -340,14 +342,17 @@ void World::AwakeAndEnable(GameObject& go, const int* order) {
 
 void World::Wake(const std::vector<GameObject*>& objects) {
   // The execution orders present, ascending; one pass per order, objects in file order.
-  std::vector<int> orders;
+  Scratch<int> orderList;
+  std::vector<int>& orders = orderList.list;
   for (GameObject* go : objects)
     for (const auto& c : go->_components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get()))
         if (std::find(orders.begin(), orders.end(), b->_executionOrder) == orders.end()) orders.push_back(b->_executionOrder);
   std::sort(orders.begin(), orders.end());
   const bool single = orders.size() <= 1;
-  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());  // an Awake may destroy at once
+  Scratch<Ref<GameObject>> refList;  // an Awake may destroy at once
+  std::vector<Ref<GameObject>>& refs = refList.list;
+  refs.assign(objects.begin(), objects.end());
   for (int order : orders) {
     for (const Ref<GameObject>& r : refs) {
       GameObject* go = r.Get();
