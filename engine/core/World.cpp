@@ -73,21 +73,21 @@ struct WalkGuard {
 // deactivating (pooled objects do it all the time) allocates nothing once warm. A callback that
 // activates another object during a walk takes a list of its own.
 template <class T>
-class Scratch {
+class ScratchList {
  public:
-  Scratch() {
+  ScratchList() {
     std::vector<std::vector<T>>& spare = Spare();
     if (!spare.empty()) {
       list = std::move(spare.back());
       spare.pop_back();
     }
   }
-  ~Scratch() {
+  ~ScratchList() {
     list.clear();
     Spare().push_back(std::move(list));
   }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
   std::vector<T> list;
 
  private:
@@ -96,7 +96,6 @@ class Scratch {
     return spare;
   }
 };
-using ScratchList = Scratch<GameObject*>;
 }  // namespace
 
 // ---- GameObject -------------------------------------------------------------------------------
@@ -342,7 +341,7 @@ void World::AwakeAndEnable(GameObject& go, const int* order) {
 
 void World::Wake(const std::vector<GameObject*>& objects) {
   // The execution orders present, ascending; one pass per order, objects in file order.
-  Scratch<int> orderList;
+  ScratchList<int> orderList;
   std::vector<int>& orders = orderList.list;
   for (GameObject* go : objects)
     for (const auto& c : go->_components)
@@ -350,7 +349,7 @@ void World::Wake(const std::vector<GameObject*>& objects) {
         if (std::find(orders.begin(), orders.end(), b->_executionOrder) == orders.end()) orders.push_back(b->_executionOrder);
   std::sort(orders.begin(), orders.end());
   const bool single = orders.size() <= 1;
-  Scratch<Ref<GameObject>> refList;  // an Awake may destroy at once
+  ScratchList<Ref<GameObject>> refList;  // an Awake may destroy at once
   std::vector<Ref<GameObject>>& refs = refList.list;
   refs.assign(objects.begin(), objects.end());
   for (int order : orders) {
@@ -363,7 +362,7 @@ void World::Wake(const std::vector<GameObject*>& objects) {
 }
 
 void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObject*>& changed) {
-  ScratchList stackList;
+  ScratchList<GameObject*> stackList;
   std::vector<GameObject*>& stack = stackList.list;
   stack.push_back(&root);
   while (!stack.empty()) {
@@ -387,7 +386,7 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
   const bool nowActive = root._activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
   if (nowActive == root._activeInHierarchy) return;
   // Set every changed flag first, then run the callbacks, each against the current state.
-  ScratchList changedList;
+  ScratchList<GameObject*> changedList;
   std::vector<GameObject*>& changed = changedList.list;
   MarkHierarchy(root, nowActive, changed);
   if (nowActive) {
