@@ -16,6 +16,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/ChildLayout.h"
+#include "engine/ui/GridLayout3D.h"
 #include "game/persistence/GameData.h"
 #include "game/player/PlayerController.h"
 #include "game/resources/Collectible.h"
@@ -23,7 +24,7 @@
 #include "game/resources/ResourceProvider.h"
 #include "game/resources/ResourceStorage.h"
 #include "game/resources/ResourceUIManager.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using game::Collectible;
@@ -72,6 +73,7 @@ void BM_StorageTakesOneMoreIn(benchmark::State& state) {
   {
     game::ResourceStorage& storage = CoinStorage();
     storage.maxCapacity = 1000;
+    GameObject::Find("Grid")->GetComponent<GridLayout3D>()->SetLayers(0);  // a pile without a height limit
     game::GameData data;
     data.ResourceStorageData.push_back({storage.myStorageData.fileName, 200});
     int changes = 0;
@@ -100,25 +102,28 @@ void BM_HarvestingFrames(benchmark::State& state) {
   {
     Player().transform().SetPosition({-3, 0, 4});
     for (int i = 0; i < 60 * 20; ++i) Runtime::Step();  // warm: several regrowths
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       Runtime::Step();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   }
   Runtime::EndRun();
 }
 BENCHMARK(BM_HarvestingFrames)->Unit(benchmark::kMicrosecond);
 
-// Whole frames with the player standing in the coin storage: a coin paid in and one handed out
-// each frame (flying to the player, into the wallet and the collector's batch), and a unit of wood
-// thrown from the player to a counter spot.
+// Whole frames with the player standing in a storage: an item paid in and one handed out each
+// frame (flying to the player and into the collector's batch), and a unit of wood thrown from the
+// player to a counter spot. Arg 0: a storage of blueberries; arg 1: the coin storage, whose coins
+// also go into the wallet (which stores its balance at every coin).
 void BM_UnloadingFrames(benchmark::State& state) {
   LoadCamp();
   {
     game::ResourceStorage& storage = CoinStorage();
+    const ResourceType kind = state.range(0) == 1 ? ResourceType::Coin : ResourceType::BlueBerry;
+    storage.storageResourceType = kind;
     game::PlayerController& player = Player();
     game::ResourceCollector& collector = *player.GetComponent<game::ResourceCollector>();
     game::ResourceUIManager& ledger = *GameObject::Find("ResourceUIManager")->GetComponent<game::ResourceUIManager>();
@@ -126,22 +131,22 @@ void BM_UnloadingFrames(benchmark::State& state) {
     player.transform().SetPosition(storage.transform().position());
     auto frame = [&] {
       if (storage.IsEnoughSpaceAvailable(1))
-        storage.GetResource(*game::ResourceUIManager::SpawnCollectibleAt({6, 0, -2}, ResourceType::Coin), {6, 0, -2});
+        storage.GetResource(*game::ResourceUIManager::SpawnCollectibleAt({6, 0, -2}, kind), {6, 0, -2});
       collector.GiveResource(ResourceType::Wood, {3, 0, -6});
       Runtime::Step();
     };
     for (int i = 0; i < 60 * 10; ++i) frame();  // warm
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       frame();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   }
   Runtime::EndRun();
 }
-BENCHMARK(BM_UnloadingFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnloadingFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
