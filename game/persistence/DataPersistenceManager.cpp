@@ -19,12 +19,11 @@ bool PlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
-// After the frame's scene load (order 0), before any Start of the new scene.
-const bool kHooked = engine::Runtime::AddHook(engine::FramePhase::SceneLoad, 100, [] {
-  DataPersistenceManager::AfterSceneLoadForHook();
-});
-
 }  // namespace
+
+// After the frame's scene load (order 0), before any Start of the new scene.
+const bool DataPersistenceManager::_hooked =
+    engine::Runtime::AddHook(engine::FramePhase::SceneLoad, 100, &DataPersistenceManager::AfterSceneLoad);
 
 DataPersistenceManager* DataPersistenceManager::Instance() {
   if (DataPersistenceManager* live = instance.Get()) return live;
@@ -92,7 +91,7 @@ void DataPersistenceManager::Register(IDataPersistence* component) {
     _dataPersistenceObjects.emplace_back(component);
 }
 
-void DataPersistenceManager::AfterSceneLoadForHook() {
+void DataPersistenceManager::AfterSceneLoad() {
   DataPersistenceManager* manager = instance.Get();
   if (!manager || !manager->_startedUp || manager->_collectedScene == engine::World::activeScene()) return;
   manager->_collectedScene = engine::World::activeScene();
@@ -113,6 +112,7 @@ void DataPersistenceManager::CollectNewComponents() {
 
 void DataPersistenceManager::Reflect(engine::TypeBuilder<DataPersistenceManager>& t) {
   t.Base<engine::Behaviour>()
+      .ExecutionOrder(-1000)  // reads the file before any component that loads from it starts
       .Field("fileName", &DataPersistenceManager::fileName)
       .Field("useEncryption", &DataPersistenceManager::useEncryption)
       .RuntimeField("_gameData", &DataPersistenceManager::_gameData)

@@ -57,11 +57,11 @@ class DataPersistenceManager : public engine::Behaviour {
 
   static void Reflect(engine::TypeBuilder<DataPersistenceManager>& t);
 
+ private:
   /// Frame step 1, after the scene load: when a new scene was loaded, drops gone entries and
   /// hands the record in memory to the new scene's components (before any of them starts).
-  static void AfterSceneLoadForHook();
-
- private:
+  static void AfterSceneLoad();
+  static const bool _hooked;
   void DropGone();
   void CollectNewComponents();
 

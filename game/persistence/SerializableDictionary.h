@@ -1,6 +1,7 @@
 #pragma once
 // A key-to-value map that passes through the record JSON writer and reader as two lists, `keys`
-// and `values` (position i of both holds one pair). Register each instantiation used in a record
+// and `values` (position i of both holds one pair): the writers fill the lists from the map, the
+// readers rebuild the map from them. Register each instantiation used in a record
 // (engine::RegisterType<SerializableDictionary<K, V>>("...")); the map is walked in key order.
 #include <algorithm>
 #include <map>
@@ -45,8 +46,12 @@ class SerializableDictionary : public std::map<TKey, TValue> {
       engine::Debug::LogError(fmt::format("SerializableDictionary: {} keys were given more than once; each keeps its first value.", repeated));
   }
 
+  /// The record writers call OnBeforeSerialize (on a copy) and the readers OnAfterDeserialize.
   static void Reflect(engine::TypeBuilder<SerializableDictionary>& t) {
-    t.Field("keys", &SerializableDictionary::keys).Field("values", &SerializableDictionary::values);
+    t.Field("keys", &SerializableDictionary::keys)
+        .Field("values", &SerializableDictionary::values)
+        .BeforeWrite([](SerializableDictionary& d) { d.OnBeforeSerialize(); })
+        .AfterRead([](SerializableDictionary& d) { d.OnAfterDeserialize(); });
   }
 };
 

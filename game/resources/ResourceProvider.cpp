@@ -75,7 +75,7 @@ void ResourceProvider::Pulse() {
 void ResourceProvider::TakeStroke() {
   --health;
   if (health >= 0) SetLevelVisible(static_cast<std::size_t>(health), false);
-  if (health <= 0) StartCoroutine(StartRespawnTimer());
+  if (health <= 0) StartRespawnTimer();
 }
 
 void ResourceProvider::SetLevelVisible(std::size_t index, bool visible) {
@@ -102,9 +102,13 @@ engine::Vector3 ResourceProvider::LandingPoint() {
   return {x, area->position().y, z};
 }
 
-engine::Routine ResourceProvider::StartRespawnTimer() {
+void ResourceProvider::StartRespawnTimer() {
   CachedSceneObject->layer = kRecoveringLayer;
-  co_await engine::WaitForSeconds{respawnTime};
+  // A delayed call on game time rather than a routine: no frame to allocate at each regrowth.
+  engine::Tweens::DelayedCall(respawnTime, [this] { Regrow(); }, false).SetTarget(this);
+}
+
+void ResourceProvider::Regrow() {
   for (std::size_t i = 0; i < cutLevels.size(); ++i) SetLevelVisible(i, true);
   // The scene's starting health, which every level of the visual stands for.
   health = _startHealth;

@@ -10,7 +10,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/media/ParticleSystem.h"
-#include "engine/routine/Routine.h"
 #include "game/core/CachedBehaviour.h"
 #include "game/core/ResourceType.h"
 
@@ -75,7 +74,9 @@ class ResourceProvider : public CachedBehaviour {
   void SetLevelVisible(std::size_t index, bool visible);
   engine::Vector3 LandingPoint();
   void Pulse();
-  engine::Routine StartRespawnTimer();
+  /// Off the harvest layer; back, whole, after respawnTime seconds of game time.
+  void StartRespawnTimer();
+  void Regrow();
 
   int _startHealth = 3;
   bool _reportedNoPool = false;

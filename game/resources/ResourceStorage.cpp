@@ -98,7 +98,7 @@ engine::Routine ResourceStorage::GetAllResourceAtOnce(engine::Vector3 fromPos, i
     } else if (!storage->_reportedNoPool) {
       storage->_reportedNoPool = true;
       engine::Debug::LogError(fmt::format("ResourceStorage '{}': the pool hands out no collectible of kind {}",
-                                          storage->CachedTransform->GetPath(), static_cast<int>(storage->storageResourceType)));
+                                          storage->transform().GetPath(), static_cast<int>(storage->storageResourceType)));
     }
     co_await engine::WaitForSeconds{kDeliveryPause};
   }
@@ -192,15 +192,15 @@ void ResourceStorage::LoadData(const GameData& data) {
   int qty = it->qty;
   if (qty < 0 || qty > maxCapacity) {
     engine::Debug::LogWarning(fmt::format("ResourceStorage '{}': the save holds {} items for '{}'; loading {}",
-                                          CachedTransform->GetPath(), qty, myStorageData.fileName,
+                                          transform().GetPath(), qty, myStorageData.fileName,
                                           std::clamp(qty, 0, maxCapacity)));
     qty = std::clamp(qty, 0, maxCapacity);
   }
   for (int i = 0; i < qty; ++i) {
-    Collectible* item = ResourceUIManager::SpawnCollectibleAt(CachedTransform->position(), storageResourceType);
+    Collectible* item = ResourceUIManager::SpawnCollectibleAt(transform().position(), storageResourceType);
     if (!item) {
       engine::Debug::LogError(fmt::format("ResourceStorage '{}': the pool hands out no collectible of kind {}; {} saved items not shown",
-                                          CachedTransform->GetPath(), static_cast<int>(storageResourceType), qty - i));
+                                          transform().GetPath(), static_cast<int>(storageResourceType), qty - i));
       myStorageData.qty = qty;  // the saved fill is kept for the next save
       return;
     }

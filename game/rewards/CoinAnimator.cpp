@@ -20,11 +20,13 @@ void CoinAnimator::OnAwake() {
     CreateImagePrefab();
   } else if (!_coinImagePrefab) {
     engine::Debug::LogError("Coin Image Prefab is null.");
+    _setUpFailed = true;
     SetEnabled(false);
     return;
   }
   if (_useCustomArea && !_customArea) {
     engine::Debug::LogError("You want to use custom area but the area field is empty.");
+    _setUpFailed = true;
     SetEnabled(false);
     return;
   }
@@ -38,8 +40,9 @@ void CoinAnimator::CreateImagePrefab() {
   auto* picture = image->AddComponent<engine::Image>();
   picture->sprite = _coinSprite;
   picture->preserveAspect = true;
-  // The engine's sprites carry no pixel size, so the configured size serves for both settings.
-  picture->rectTransform().SetSizeDelta(_size);
+  const engine::Sprite* sprite = _coinSprite.Get();
+  const bool ownSize = _useDefaultSize && sprite && sprite->width > 0 && sprite->height > 0;
+  picture->rectTransform().SetSizeDelta(ownSize ? engine::Vector2(static_cast<float>(sprite->width), static_cast<float>(sprite->height)) : _size);
   picture->rectTransform().SetAnchoredPosition({0, 0});
   image->SetActive(false);  // only ever copied
   _coinImage = image;
@@ -80,6 +83,10 @@ void CoinAnimator::AnimateCoins() {
     engine::Debug::LogError("CoinAnimator.AnimateCoins: '_destination' is not set; no coins fly.");
     return;
   }
+  if (_setUpFailed || !(_usePrefab ? _coinImagePrefab : _coinImage)) {
+    engine::Debug::LogError("CoinAnimator.AnimateCoins: the animator's set-up failed or its coin template is gone; no coins fly.");
+    return;
+  }
   switch (_coinSimulationType) {
     case CoinSimulationType::Linear: StartCoroutine(QueueSimulation()); break;
     case CoinSimulationType::Crowd: StartCoroutine(CrowdSimulation()); break;
@@ -89,10 +96,7 @@ void CoinAnimator::AnimateCoins() {
 
 engine::GameObject* CoinAnimator::SpawnCoin() {
   engine::GameObject* templ = _usePrefab ? _coinImagePrefab.Get() : _coinImage.Get();
-  if (!templ) {
-    engine::Debug::LogError("CoinAnimator: no coin template to copy; the coin is skipped.");
-    return nullptr;
-  }
+  if (!templ) return nullptr;  // gone since the animation began (AnimateCoins checked it)
   engine::Transform* parent = _useCustomArea && _customArea ? &_customArea->transform() : _canvas.Get();
   engine::GameObject* coin = engine::Instantiate(*templ, parent);
   coin->SetActive(true);

@@ -76,6 +76,7 @@ class CoinAnimator : public Singleton<CoinAnimator> {
 
   float Width = 0;
   float Height = 0;
+  bool _setUpFailed = false;  // a missing template or custom area: AnimateCoins does nothing
   engine::Ref<engine::GameObject> _coinImage;
 };
 

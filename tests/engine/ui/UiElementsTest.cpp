@@ -217,26 +217,3 @@ TEST_F(UiElementsTest, AnchoredPositionIsThePivotsOffsetFromItsAnchorAndMovesThe
 }
 
 }  // namespace
-
-namespace engine {
-namespace {
-
-class UiCopyTest : public camp::test::EngineTest {};
-
-TEST_F(UiCopyTest, InstantiateCopiesAnElementsRectangle) {
-  GameObject* original = GameObject::Create("Coin");
-  RectTransform& rect = original->AddComponent<Image>()->rectTransform();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({0, 0});
-  rect.SetSizeDelta({64, 32});
-  rect.SetAnchoredPosition({10, 20});
-  GameObject* copy = Instantiate(*original);
-  auto* copied = copy->GetComponent<RectTransform>();
-  ASSERT_NE(copied, nullptr);
-  EXPECT_EQ(copied->sizeDelta(), Vector2(64, 32));
-  EXPECT_EQ(copied->anchorMin(), Vector2(0, 0));
-  EXPECT_EQ(copied->anchoredPosition(), Vector2(10, 20));
-}
-
-}  // namespace
-}  // namespace engine

@@ -111,7 +111,6 @@ TEST_F(DataPersistenceManagerTest, WithoutAFileEveryComponentActiveOrNotGetsAFre
 }
 
 TEST_F(DataPersistenceManagerTest, TheManagerStartsFirstSoComponentsFindTheRecordAtTheirStart) {
-  GTEST_SKIP() << "needs the engine's per-type start order";
   PutSave(R"({"ResourceStorageData": [{"fileName": "a", "qty": 9}]})");
   Load();  // "A" comes before the manager in the file
   EXPECT_TRUE(Probe("a")->loadedBeforeStart);

@@ -16,20 +16,19 @@ class SerializableDictionaryTest : public camp::test::EngineTest {
   camp::test::LogCapture log;
 };
 
-TEST_F(SerializableDictionaryTest, PairsTravelAsTwoListsAndComeBackAsTheSameMap) {
+TEST_F(SerializableDictionaryTest, PairsTravelAsTwoListsAndTheReaderRebuildsTheSameMap) {
   Counts d;
   EXPECT_TRUE(d.empty() && d.keys.empty() && d.values.empty());
-  d["a"] = 1;
   d["b"] = 2;
+  d["a"] = 1;
+  EXPECT_EQ(JsonUtility::ToJson(d), R"({"keys":["a","b"],"values":[1,2]})");  // the writer fills the lists
   d.OnBeforeSerialize();
   EXPECT_EQ(d.keys, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(d.values, (std::vector<int>{1, 2}));
-  EXPECT_EQ(JsonUtility::ToJson(d), R"({"keys":["a","b"],"values":[1,2]})");
 
   Counts back;
   back["stale"] = 9;
   ASSERT_TRUE(JsonUtility::FromJsonOverwrite(JsonUtility::ToJson(d), back));
-  back.OnAfterDeserialize();
   using Map = std::map<std::string, int>;
   EXPECT_EQ(static_cast<const Map&>(back), static_cast<const Map&>(d));
   EXPECT_TRUE(log.entries.empty());

@@ -87,15 +87,18 @@ TEST_F(CoinAnimatorTest, TimingQueriesFollowTheSettings) {
 
 TEST_F(CoinAnimatorTest, CrowdCoinsAreSpreadOverTheCanvasOrItsShrunkArea) {
   struct Case {
-    bool inside;
+    bool inside, spriteSize;  // shrink by half a coin; the coin takes its 64 × 48 sprite's size
     float halfWidth, halfHeight;
   };
-  for (const Case c : {Case{false, 540, 960}, Case{true, 515, 935}}) {
-    SCOPED_TRACE(c.inside);
+  for (const Case c : {Case{false, false, 540, 960}, Case{true, false, 515, 935}, Case{true, true, 524, 948}}) {
+    SCOPED_TRACE(::testing::Message() << c.inside << c.spriteSize);
     CoinAnimator* a = Make([&](CoinAnimator& s) {
       s._shouldBeInsideTheArea = c.inside;
+      s._useDefaultSize = c.spriteSize;
       s._size = {100, 100};
       s._amount = 30;
+      s._coinSprite->width = 64;
+      s._coinSprite->height = 48;
     });
     EXPECT_FLOAT_EQ(a->GetWidth(), 2 * c.halfWidth);
     EXPECT_FLOAT_EQ(a->GetHeight(), 2 * c.halfHeight);
@@ -198,6 +201,11 @@ TEST_F(CoinAnimatorTest, SetUpFaultsAreLoggedAndTheFatalOnesDisableTheAnimator) 
     CoinAnimator* a = Make(c.configure);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{c.message});
     EXPECT_EQ(a->enabled(), !c.disabled);
+    a->AnimateCoins();
+    Frames(1);
+    EXPECT_EQ(log.Errors().size(), c.disabled ? 2u : 1u);  // one line, not one per coin
+    EXPECT_TRUE(Coins().empty() == c.disabled);
+    Frames(300);
   }
 }
 
