@@ -1,8 +1,8 @@
 // The shop at full house: 12 customers walking from their house, lining up in four queues,
-// asking, being served and paid for, walking home and being sent again, while the player stands
-// in the coin storage and takes the coins. Measures whole frames (customers' logic, the crowd,
-// the requests, payments and the coins' flights) with their heap allocations, and one customer's
-// path request (the order and the navigation step that plans it).
+// asking, being served and paid for, walking home and being sent again, while the player stays
+// away and the coin storage is emptied whenever it is nearly full. Measures whole frames (customers' logic, the
+// crowd, the requests and payments) with their heap allocations, and one customer's path request
+// (the order and the navigation step that plans it).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,10 +13,12 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "game/persistence/GameData.h"
+#include "game/resources/ResourceStorage.h"
 #include "game/shop/Customer.h"
 #include "game/shop/SellArea.h"
 #include "game/shop/ShopQueue.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -46,7 +48,7 @@ Json ShopScene() {
                                                  {{"type", "PlayerController"}}})}});
   objects.push_back({{"name", "CoinStorage"}, {"position", {12, 0, 0}},
                      {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3, 2, 3}}, {"center", {0, 1, 0}}},
-                                                 {{"type", "ResourceStorage"}, {"myStorageData", {{"fileName", "coins"}}}, {"maxCapacity", 1000},
+                                                 {{"type", "ResourceStorage"}, {"myStorageData", {{"fileName", "coins"}}}, {"maxCapacity", 27},
                                                   {"flexGrid", {{"ref", "CoinStorage/Grid"}}}}})},
                      {"children", Json::array({{{"name", "Grid"}, {"components", Json::array({{{"type", "GridLayout3D"}, {"columns", 3}, {"rows", 3}}})}}})}});
   Json props = Json::array();
@@ -55,7 +57,7 @@ Json ShopScene() {
                      {"components", Json::array({{{"type", "SellArea"},
                                                   {"sellableResources", {{"fileName", "shop"},
                                                                          {"shopResources", Json::array({{{"resourceType", "Wood"}, {"coinValue", 1},
-                                                                                                         {"maxCapacity", 100000}, {"currentCount", 100000},
+                                                                                                         {"maxCapacity", 27}, {"currentCount", 100000},
                                                                                                          {"displayProps", props}}})}}}}})},
                      {"children", Json::array({{{"name", "P0"}}, {{"name", "P1"}}, {{"name", "P2"}}})}});
   Json queues = Json::array();
@@ -92,18 +94,32 @@ int Served() {
   return served;
 }
 
+// Empties the coin storage once it is nearly full, as a player collecting now and then would
+// (without the wallet's and collector's work, which are not the shop's): its coins go back to
+// their pool, so payments keep flowing into a storage of the game's size.
+void EmptyWhenNearlyFull(game::ResourceStorage& storage) {
+  static const game::GameData kEmpty;
+  if (storage.StoredCount() > 20) storage.LoadData(kEmpty);
+}
+
 void BM_ShopFullHouse(benchmark::State& state) {
   LoadShop();
   {
-    for (int i = 0; i < 60 * 60; ++i) Runtime::Step();  // warm: every customer has been served several times
+    GameObject::Find("Player")->transform().SetPosition(Vector3(0, 0, 25));
+    auto& storage = *GameObject::Find("CoinStorage")->GetComponent<game::ResourceStorage>();
+    for (int i = 0; i < 60 * 60; ++i) {  // warm: every customer has been served several times
+      EmptyWhenNearlyFull(storage);
+      Runtime::Step();
+    }
     const int servedBefore = Served();
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
+      EmptyWhenNearlyFull(storage);
       Runtime::Step();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
     state.counters["served/min"] = static_cast<double>(Served() - servedBefore) * 3600.0 / static_cast<double>(frames);
   }
   Runtime::EndRun();
@@ -117,19 +133,20 @@ void BM_CustomerPathRequest(benchmark::State& state) {
     game::Customer* customer = GameObject::Find("Customer0")->GetComponent<game::Customer>();
     const Vector3 ends[2] = {Vector3(20, 0, 20), Vector3(-20, 0, -20)};
     for (int i = 0; i < 10; ++i) Runtime::Step();
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long requests = 0;
     for (auto _ : state) {
       customer->SetAgentTarget(ends[requests % 2], Vector3(0), nullptr);
       NavMesh::Step(1.0f / 60.0f);  // the crowd plans the new path
       ++requests;
     }
-    state.counters["allocs/request"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(requests);
+    state.counters["allocs/request"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(requests);
   }
   Runtime::EndRun();
 }
 BENCHMARK(BM_CustomerPathRequest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
 
 BENCHMARK_MAIN();
