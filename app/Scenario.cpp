@@ -24,7 +24,7 @@ struct KindInfo {
 const KindInfo kKinds[] = {
     {"joystick", StepKind::Joystick, {}}, {"call", StepKind::Call, {"args"}},     {"set", StepKind::Set, {"value"}},
     {"probe", StepKind::Probe, {}},       {"move", StepKind::Move, {"position"}}, {"pause", StepKind::Pause, {}},
-    {"active", StepKind::Active, {"value"}},
+    {"active", StepKind::Active, {"value"}}, {"tap", StepKind::Tap, {}},         {"quit", StepKind::Quit, {}},
 };
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
@@ -76,7 +76,7 @@ Step ReadStep(const Json& j, LoadContext& ctx) {
     if (kind) ctx.Fail(std::string("a step has one kind, found \"") + kind->key + "\" and \"" + k.key + "\"");
     kind = &k;
   }
-  if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active");
+  if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active, tap, quit");
   std::vector<std::string> allowed{"at", kind->key};
   allowed.insert(allowed.end(), kind->extra.begin(), kind->extra.end());
   CheckKeys(j, allowed, ctx);
@@ -106,8 +106,13 @@ void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx) {
         if (!main.is_boolean()) ctx.Fail("expected true or false, got " + main.dump());
         step.value = main;
         break;
+      case StepKind::Quit:
+        if (main != true) ctx.Fail("expected true, got " + main.dump());
+        step.value = main;
+        break;
       case StepKind::Move:
       case StepKind::Active:
+      case StepKind::Tap:
         step.objectPath = ObjectPath(main, ctx);
         break;
       case StepKind::Probe:

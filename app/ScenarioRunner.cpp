@@ -20,6 +20,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 namespace app {
 using engine::Json;
@@ -134,6 +136,13 @@ class Runner {
         line["value"] = step.value;
         engine::Runtime::SetPaused(step.value.get<bool>());
         break;
+      case StepKind::Quit:
+        line.erase("path");
+        engine::Application::Quit();
+        break;
+      case StepKind::Tap:
+        if (engine::GameObject* go = Object(step.objectPath, error)) Tap(*go, error);
+        break;
       case StepKind::Move:
       case StepKind::Active:
         line["value"] = step.value;
@@ -161,6 +170,17 @@ class Runner {
       line["error"] = error;
     }
     engine::Trace::Write(step.kind == StepKind::Probe ? "probe" : "step", line);
+  }
+
+  // A click as a pointer gives it: the button (or toggle) on the object, if it takes clicks now.
+  static void Tap(engine::GameObject& go, std::string& error) {
+    if (auto* button = go.GetComponent<engine::Button>()) {
+      if (!button->Click()) error = "button '" + go.name + "' does not take clicks now";
+    } else if (auto* toggle = go.GetComponent<engine::Toggle>()) {
+      if (!toggle->Click()) error = "toggle '" + go.name + "' does not take clicks now";
+    } else {
+      error = "object '" + go.name + "' has no Button";
+    }
   }
 
   engine::GameObject* Object(const std::string& path, std::string& error) {
