@@ -40,6 +40,8 @@ constexpr int kSampleRate = 44100;
 
 }  // namespace
 
+double FrameSeconds(double elapsed) { return elapsed > 0 ? std::min(elapsed, kLongestFrame) : 0.0; }
+
 std::string ObjectPath(const engine::Object& object) {
   const auto* go = dynamic_cast<const engine::GameObject*>(&object);
   if (!go) return object.name;
@@ -197,7 +199,7 @@ void WindowSession::Frame() {
   const bool holding = _inspector->holding();
   if (!holding || _inspector->TakeStep()) {
     if (_options.fixedFrames || holding) engine::Runtime::AdvanceClock();
-    else engine::Runtime::AdvanceClockBy(std::min(elapsed, kLongestFrame));
+    else engine::Runtime::AdvanceClockBy(FrameSeconds(elapsed));
     ApplyInputs();
     engine::Screen::SetResolution(w, h);
     engine::Runtime::Frame();

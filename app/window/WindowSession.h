@@ -102,6 +102,10 @@ class WindowSession {
   std::uint64_t _lastTicks = 0;
 };
 
+/// Game seconds a drawn frame advances by for `elapsed` real seconds: at most 0.1 (a stall or a
+/// dragged window never becomes a leap), never negative (NaN counts as 0).
+double FrameSeconds(double elapsed);
+
 /// "Root/Child/Object": the path of an object from its scene root, as scenario steps name it.
 std::string ObjectPath(const engine::Object& object);
 
