@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds with sanitizers, and runs every test through ctest.
+# Sets up, builds with sanitizers, and runs every test through ctest. The window's tests need a
+# display: without one, ctest runs inside a virtual X server (Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCAMP_SANITIZE=ON -DCAMP_BENCH=OFF
 cmake --build build/debug
-ctest --test-dir build/debug --output-on-failure -j "$(nproc)"
+export CAMP_REQUIRE_DISPLAY=1 SDL_AUDIODRIVER=dummy
+run_tests=(ctest --test-dir build/debug --output-on-failure -j "$(nproc)")
+if [ -n "${DISPLAY:-}" ]; then
+  "${run_tests[@]}"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${run_tests[@]}"
+fi

@@ -66,9 +66,14 @@ void PlayRecorder::Quit(double at) { _steps.push_back({{"at", at}, {"quit", true
 
 Json PlayRecorder::ToJson(double duration, bool probePlayer) const {
   Json out = _scenario;
-  out["duration"] = duration;
   Json steps = _steps;
-  if (probePlayer) steps.push_back({{"at", duration}, {"probe", "Player:Transform.position"}});
+  if (probePlayer) {
+    // Steps run at the start of a frame: the probe of where the play ended goes at the start of
+    // one frame more.
+    duration += 1.0 / _scenario["frameRate"].get<double>();
+    steps.push_back({{"at", duration}, {"probe", "Player:Transform.position"}});
+  }
+  out["duration"] = duration;
   out["steps"] = std::move(steps);
   return out;
 }

@@ -26,7 +26,8 @@ class PlayRecorder {
   void Pause(double at, bool paused);
   void Quit(double at);
 
-  /// The scenario of the play so far, ending at `duration` (unscaled seconds).
+  /// The scenario of the play so far, ending at `duration` (unscaled seconds); with
+  /// `probePlayer` one frame longer, whose start probes where the player ended.
   engine::Json ToJson(double duration, bool probePlayer) const;
   /// Writes it to `file` (via a temporary beside it); false with a reason in `error`.
   bool Write(const std::string& file, double duration, bool probePlayer, std::string* error) const;
