@@ -100,7 +100,7 @@ void SceneDrawList::AddParticles(const engine::Object& system, const Vector3& at
     const float angle = Hash01(seed, i) * 6.2831853f;
     const float spread = 0.2f + 0.5f * life;
     const Vector3 p = at + Vector3(std::cos(angle) * spread, 0.2f + life * 0.9f, std::sin(angle) * spread);
-    _particles.push_back({p, 0.25f * (1 - 0.5f * life), Vector4(0.92f, 0.92f, 0.95f, 0.7f * (1 - life))});
+    _particles.push_back({p, 0.45f * (1 - 0.5f * life), Vector4(0.92f, 0.92f, 0.95f, 0.7f * (1 - life))});
   }
 }
 
@@ -133,9 +133,9 @@ void SceneDrawList::Gather(float aspect) {
           _opaquePending.push_back(p);
         }
       } else if (auto* cc = dynamic_cast<engine::CharacterController*>(component)) {
-        if (cc->enabled()) AddShadow(go->transform().position(), cc->radius * 2.2f);
+        if (cc->enabled()) AddShadow(go->transform().position(), cc->radius * 3.0f);
       } else if (auto* agent = dynamic_cast<engine::NavMeshAgent*>(component)) {
-        if (agent->enabled()) AddShadow(go->transform().position(), agent->radius * 2.2f);
+        if (agent->enabled()) AddShadow(go->transform().position(), agent->radius * 3.0f);
       } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(component)) {
         if (ps->enabled() && ps->IsAlive()) AddParticles(*ps, go->transform().position(), engine::Time::time() * ps->simulationSpeed);
       }

@@ -234,6 +234,11 @@ void WindowSession::Draw() {
   _inspector->Draw();
 }
 
+void WindowSession::Redraw() {
+  Draw();
+  _window->Swap();
+}
+
 Pixels WindowSession::Capture() {
   Draw();
   Pixels p = ReadFramebuffer(_window->width(), _window->height());

@@ -65,6 +65,8 @@ class WindowSession {
   bool closed() const { return _closed; }
   /// Draws the current state again and reads it back (the last frame, for --screenshot).
   Pixels Capture();
+  /// Draws the current state again and shows it, without advancing the game (benchmarks).
+  void Redraw();
 
   GameWindow& window() { return *_window; }
   const UiLayout& ui() const { return _ui; }

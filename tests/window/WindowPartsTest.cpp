@@ -154,7 +154,7 @@ TEST_F(DrawListTest, CharactersCastBlobShadowsAndNoCameraDrawsNothing) {
   list.Gather(1);
   ASSERT_EQ(list.shadows().size(), 1u);
   EXPECT_NEAR(list.shadows()[0].model[3].x, 2, 1e-5f);
-  EXPECT_NEAR(list.shadows()[0].model[0].x, 1.1f, 1e-5f);  // a little wider than the character
+  EXPECT_NEAR(list.shadows()[0].model[0].x, 1.5f, 1e-5f);  // a little wider than the character
 }
 
 }  // namespace

@@ -199,6 +199,19 @@ TEST_F(WindowPlayTest, ButtonsTakeClicksElsewhereStartsTheStickAndFocusIsThePaus
   Frames(1);
   EXPECT_FALSE(engine::Runtime::paused());
 
+  // F1 draws the inspector over the game; the game goes on under it.
+  const app::window::Pixels before = session->Capture();
+  SDL_Event f1{};
+  f1.type = SDL_KEYDOWN;
+  f1.key.windowID = SDL_GetWindowID(session->window().sdl());
+  f1.key.keysym.sym = SDLK_F1;
+  f1.key.keysym.scancode = SDL_SCANCODE_F1;
+  SDL_PushEvent(&f1);
+  Frames(3);
+  const app::window::Pixels with = session->Capture();
+  EXPECT_GT(CountPixels(with, 200, 300, 40, [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; }),
+            CountPixels(before, 200, 300, 40, [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; }) + 1000);
+
   // A resized window keeps playing and the screen follows it.
   SDL_SetWindowSize(session->window().sdl(), 320, 400);
   const auto frames = engine::Time::frameCount();
