@@ -48,6 +48,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
+  // SDL unloads the OpenGL library with the last window and the driver with the display; both
+  // stay for the rest of the process (see the destructor).
+  static const bool kKeepDriver = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)kKeepDriver;
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 core is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                         std::to_string(epoxy_gl_version() % 10) + ")";
@@ -57,10 +61,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   return w;
 }
 
+// SDL's video subsystem (the display connection and the OpenGL driver) stays up once a window
+// was opened: another window (tests, benchmarks) opens without loading the driver again, and the
+// driver's own allocations stay attributed to it when leak checkers run at exit.
 GameWindow::~GameWindow() {
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int GameWindow::width() const {

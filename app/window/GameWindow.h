@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window the game is played in: an SDL2 window with an OpenGL 3.3 core context
-// (loaded through libepoxy). Owns SDL's video subsystem while it lives.
+// (loaded through libepoxy). Opening one starts SDL's video subsystem, which then stays up for
+// the rest of the process.
 #include <memory>
 #include <string>
 

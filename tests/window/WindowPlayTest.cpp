@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/media/Screen.h"
 #include "engine/packages/Joystick.h"
 #include "engine/reflect/Json.h"
@@ -113,7 +117,14 @@ int CountPixels(const app::window::Pixels& p, int x, int y, int radius, Test tes
   return n;
 }
 
-bool Orange(int r, int g, int b) { return r > 150 && g > 40 && g < 170 && b < 90; }
+// A lit pixel of `color`: the same hue whatever the light, compared with each normalised by its
+// brightest channel.
+bool LitColour(int r, int g, int b, const engine::Color& color) {
+  const float m = static_cast<float>(std::max({r, g, b}));
+  const float cm = std::max({color.r, color.g, color.b});
+  if (m < 60) return false;
+  return std::abs(r / m - color.r / cm) < 0.1f && std::abs(g / m - color.g / cm) < 0.1f && std::abs(b / m - color.b / cm) < 0.1f;
+}
 bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
 TEST_F(WindowPlayTest, WalkingSceneShowsThePlayerAroundItsProjectionAndTheHudText) {
@@ -123,11 +134,14 @@ TEST_F(WindowPlayTest, WalkingSceneShowsThePlayerAroundItsProjectionAndTheHudTex
   const app::window::Pixels shot = session->Capture();
   ASSERT_EQ(shot.width, session->window().width());
 
-  const Vector3 body = app::FindObject("Player/Body")->transform().position();
+  engine::GameObject* bodyObject = app::FindObject("Player/Body");
+  const engine::Color colour = bodyObject->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color;
+  auto player = [&colour](int r, int g, int b) { return LitColour(r, g, b, colour); };
+  const Vector3 body = bodyObject->transform().position();
   const Vector3 s = engine::Camera::main()->WorldToScreenPoint(body);
   const int px = static_cast<int>(s.x), py = shot.height - static_cast<int>(s.y);
-  EXPECT_GT(CountPixels(shot, px, py, 20, Orange), 300) << "no player colour around (" << px << ", " << py << ")";
-  EXPECT_LT(CountPixels(shot, px, py + shot.height / 3, 20, Orange), 10) << "the player's colour is everywhere";
+  EXPECT_GT(CountPixels(shot, px, py, 20, player), 300) << "no player colour around (" << px << ", " << py << ")";
+  EXPECT_LT(CountPixels(shot, px, py + shot.height / 3, 20, player), 10) << "the player's colour is everywhere";
 
   // The title's text: white pixels inside its rectangle, none once the text is empty.
   engine::Text* title = app::FindObject("HUD/Title")->GetComponent<engine::Text>();
