@@ -10,8 +10,8 @@ namespace {
 
 using engine::Vector3;
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // pole to pole of a sphere
+constexpr int kSegments = 16;  // around the y axis
+constexpr int kRings = 8;      // pole to pole of a sphere
 
 void Quad(std::vector<MeshVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
   for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p, n});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -75,6 +76,20 @@ CameraView MakeCameraView(const engine::Camera& camera, float aspect) {
   return v;
 }
 
+// What a component is to the drawing, found once per dynamic type (a cast per component and
+// frame is most of the walk's cost).
+SceneDrawList::Kind SceneDrawList::KindOf(const engine::Component& c) {
+  const std::type_info* type = &typeid(c);
+  auto it = _kindOfType.find(type);
+  if (it != _kindOfType.end()) return it->second;
+  Kind k = Kind::Other;
+  if (dynamic_cast<const engine::Renderer*>(&c)) k = Kind::Renderer;
+  else if (dynamic_cast<const engine::CharacterController*>(&c)) k = Kind::Character;
+  else if (dynamic_cast<const engine::NavMeshAgent*>(&c)) k = Kind::Agent;
+  else if (dynamic_cast<const engine::ParticleSystem*>(&c)) k = Kind::Particles;
+  return _kindOfType.emplace(type, k).first->second;
+}
+
 Primitive SceneDrawList::PrimitiveOf(const engine::Mesh* mesh) {
   if (!mesh) return Primitive::Cube;
   auto it = _primitiveOfMesh.find(mesh);
@@ -120,24 +135,39 @@ void SceneDrawList::Gather(float aspect) {
     if (!go || !go->activeInHierarchy()) continue;
     for (const auto& c : go->components()) {
       engine::Component* component = c.get();
-      if (auto* r = dynamic_cast<engine::Renderer*>(component)) {
-        if (!r->enabled()) continue;
-        const engine::Material* mat = r->sharedMaterial();
-        const engine::Color col = mat ? mat->color : engine::Color{kNoMaterial.x, kNoMaterial.y, kNoMaterial.z, 1};
-        const glm::mat4 model = go->transform().localToWorldMatrix();
-        const Pending p{PrimitiveOf(r->mesh()), mat, 0, {model, Vector4(col.r, col.g, col.b, col.a)}};
-        if (col.a < 0.999f) {
-          _transparentPending.push_back(p);
-          _transparentPending.back().depth = glm::dot(Vector3(model[3]) - _camera.position, _camera.forward);
-        } else {
-          _opaquePending.push_back(p);
+      switch (KindOf(*component)) {
+        case Kind::Other:
+          break;
+        case Kind::Renderer: {
+          auto* r = static_cast<engine::Renderer*>(component);
+          if (!r->enabled()) break;
+          const engine::Material* mat = r->sharedMaterial();
+          const engine::Color col = mat ? mat->color : engine::Color{kNoMaterial.x, kNoMaterial.y, kNoMaterial.z, 1};
+          const glm::mat4 model = go->transform().localToWorldMatrix();
+          const Pending p{PrimitiveOf(r->mesh()), mat, 0, {model, Vector4(col.r, col.g, col.b, col.a)}};
+          if (col.a < 0.999f) {
+            _transparentPending.push_back(p);
+            _transparentPending.back().depth = glm::dot(Vector3(model[3]) - _camera.position, _camera.forward);
+          } else {
+            _opaquePending.push_back(p);
+          }
+          break;
         }
-      } else if (auto* cc = dynamic_cast<engine::CharacterController*>(component)) {
-        if (cc->enabled()) AddShadow(go->transform().position(), cc->radius * 3.0f);
-      } else if (auto* agent = dynamic_cast<engine::NavMeshAgent*>(component)) {
-        if (agent->enabled()) AddShadow(go->transform().position(), agent->radius * 3.0f);
-      } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(component)) {
-        if (ps->enabled() && ps->IsAlive()) AddParticles(*ps, go->transform().position(), engine::Time::time() * ps->simulationSpeed);
+        case Kind::Character: {
+          auto* cc = static_cast<engine::CharacterController*>(component);
+          if (cc->enabled()) AddShadow(go->transform().position(), cc->radius * 3.0f);
+          break;
+        }
+        case Kind::Agent: {
+          auto* agent = static_cast<engine::NavMeshAgent*>(component);
+          if (agent->enabled()) AddShadow(go->transform().position(), agent->radius * 3.0f);
+          break;
+        }
+        case Kind::Particles: {
+          auto* ps = static_cast<engine::ParticleSystem*>(component);
+          if (ps->enabled() && ps->IsAlive()) AddParticles(*ps, go->transform().position(), engine::Time::time() * ps->simulationSpeed);
+          break;
+        }
       }
     }
   }

@@ -5,6 +5,7 @@
 // sorted back to front; soft blob shadows under characters (character controllers and
 // navigation agents); particles as billboards. Reading the scene changes nothing in it.
 #include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace engine {
 class Camera;
+class Component;
 class Mesh;
 }  // namespace engine
 
@@ -73,6 +75,8 @@ class SceneDrawList {
     float depth;
     Instance instance;
   };
+  enum class Kind { Other, Renderer, Character, Agent, Particles };
+  Kind KindOf(const engine::Component& c);
   Primitive PrimitiveOf(const engine::Mesh* mesh);
   void AddShadow(const engine::Vector3& feet, float radius);
   void AddParticles(const engine::Object& system, const engine::Vector3& at, float age);
@@ -83,6 +87,7 @@ class SceneDrawList {
   std::vector<DrawBatch> _opaque, _transparent;
   std::vector<Billboard> _particles;
   std::unordered_map<const engine::Mesh*, Primitive> _primitiveOfMesh;
+  std::unordered_map<const std::type_info*, Kind> _kindOfType;
 };
 
 }  // namespace app::window

@@ -232,6 +232,15 @@ TEST_F(WindowPlayTest, ButtonsTakeClicksElsewhereStartsTheStickAndFocusIsThePaus
   Frames(5);
   EXPECT_EQ(engine::Time::frameCount(), frames + 5);
   EXPECT_EQ(engine::Screen::width(), session->window().width());
+
+  // Closing the window asks the game to quit; the frame still runs, then the runner stops.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Frames(1);
+  EXPECT_TRUE(session->closed());
+  EXPECT_TRUE(engine::Runtime::quitRequested());
+  EXPECT_EQ(engine::Time::frameCount(), frames + 6);
 }
 
 TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
