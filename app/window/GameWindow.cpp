@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace app::window {
 
@@ -22,7 +23,15 @@ bool GameWindow::DisplayAvailable(std::string* reason) {
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string* error) {
   std::string reason;
-  if (!DisplayAvailable(&reason)) {
+  // A display that is named but does not answer yet (an X server still starting) gets a second
+  // or so before the play goes without it.
+  const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  bool available = DisplayAvailable(&reason);
+  for (int tries = 0; !available && named && tries < 5; ++tries) {
+    SDL_Delay(200);
+    available = DisplayAvailable(&reason);
+  }
+  if (!available) {
     if (error) *error = "no display to open a window on (" + reason + ")";
     return nullptr;
   }

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <map>
+
 namespace app::window {
 namespace {
 
@@ -64,6 +66,21 @@ void main() {
 }
 )";
 
+// Shared corners once: a triangle list becomes unique vertices and indices, so each corner is
+// shaded once per instance.
+std::vector<GLuint> Indexed(const std::vector<MeshVertex>& triangles, std::vector<MeshVertex>& unique) {
+  std::map<std::array<float, 6>, GLuint> seen;
+  std::vector<GLuint> indices;
+  indices.reserve(triangles.size());
+  for (const MeshVertex& v : triangles) {
+    const std::array<float, 6> key{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+    auto [it, added] = seen.emplace(key, static_cast<GLuint>(unique.size()));
+    if (added) unique.push_back(v);
+    indices.push_back(it->second);
+  }
+  return indices;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -75,12 +92,16 @@ SceneRenderer::SceneRenderer() {
   _instanceBuffer = MakeBuffer();
 
   for (int i = 0; i < kPrimitiveCount; ++i) {
-    const std::vector<MeshVertex> vertices = BuildPrimitive(static_cast<Primitive>(i));
+    std::vector<MeshVertex> vertices;
+    const std::vector<GLuint> indices = Indexed(BuildPrimitive(static_cast<Primitive>(i)), vertices);
     PrimitiveMesh& m = _meshes[i];
     m.vao = MakeVertexArray();
     m.vertices = MakeBuffer();
-    m.count = static_cast<GLsizei>(vertices.size());
+    m.indices = MakeBuffer();
+    m.count = static_cast<GLsizei>(indices.size());
     glBindVertexArray(m.vao.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -121,7 +142,7 @@ void SceneRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
     const PrimitiveMesh& m = _meshes[static_cast<int>(b.primitive)];
     glBindVertexArray(m.vao.get());
     PointInstances(b.first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, static_cast<GLsizei>(b.count));
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++_drawCalls;
   }
 }

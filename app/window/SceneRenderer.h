@@ -25,8 +25,8 @@ class SceneRenderer {
  private:
   struct PrimitiveMesh {
     GlVertexArray vao;
-    GlBuffer vertices;
-    GLsizei count = 0;
+    GlBuffer vertices, indices;
+    GLsizei count = 0;  // indices
   };
   struct SpriteVertex {
     engine::Vector3 position;

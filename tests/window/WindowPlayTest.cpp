@@ -47,15 +47,18 @@ class WindowPlayTest : public ::testing::Test {
   }
   void TearDown() override { EndRun(); }
 
-  void Open(app::window::PlayRecorder* recorder = nullptr) {
+  // Fails the test (and returns false) when the window does not open.
+  [[nodiscard]] bool Open(app::window::PlayRecorder* recorder = nullptr) {
     app::window::SessionOptions options;
     options.fixedFrames = true;
     options.sound = false;
     options.recorder = recorder;
     std::string error;
     session = WindowSession::Open(options, &error);
-    ASSERT_TRUE(session) << error;
+    EXPECT_TRUE(session) << error;
+    if (!session) return false;
     BeginRun();
+    return true;
   }
   void BeginRun() {
     EndRun();
@@ -128,7 +131,7 @@ bool LitColour(int r, int g, int b, const engine::Color& color) {
 bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
 TEST_F(WindowPlayTest, WalkingSceneShowsThePlayerAroundItsProjectionAndTheHudText) {
-  Open();
+  ASSERT_TRUE(Open());
   Frames(30);
   EXPECT_EQ(engine::Time::frameCount(), 30);
   const app::window::Pixels shot = session->Capture();
@@ -158,7 +161,7 @@ TEST_F(WindowPlayTest, WalkingSceneShowsThePlayerAroundItsProjectionAndTheHudTex
 }
 
 TEST_F(WindowPlayTest, MouseDragMovesThePlayerTheWayItPoints) {
-  Open();
+  ASSERT_TRUE(Open());
   struct Case {
     int dx, dy;  // window pixels, y down
     Vector3 way;
@@ -180,7 +183,7 @@ TEST_F(WindowPlayTest, MouseDragMovesThePlayerTheWayItPoints) {
 }
 
 TEST_F(WindowPlayTest, ButtonsTakeClicksElsewhereStartsTheStickAndFocusIsThePause) {
-  Open();
+  ASSERT_TRUE(Open());
   engine::GameObject* badge = app::FindObject("HUD/CoinBadge");
   badge->GetComponent<engine::Image>()->raycastTarget = true;
   int clicks = 0;
@@ -245,7 +248,7 @@ TEST_F(WindowPlayTest, ButtonsTakeClicksElsewhereStartsTheStickAndFocusIsThePaus
 
 TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
   app::window::PlayRecorder recorder("scenes/walk", 1, 60, engine::Json::object());
-  Open(&recorder);
+  ASSERT_TRUE(Open(&recorder));
   Frames(3);
   Drag(70, -50);
   Frames(40);
