@@ -6,7 +6,10 @@
 // Exit status: 0 success, 1 a run that failed, 2 a bad command line.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <iostream>
 
 #include "app/PlayRunner.h"
@@ -16,10 +19,26 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 
-int Usage(const CLI::App& cli, const std::string& error) {
-  std::cerr << "camp: " << error << "\n\n" << cli.help();
+// One line on standard error; the full help is one `--help` away.
+int Usage(const std::string& error) {
+  std::cerr << "camp: " << error << " (see camp --help)\n";
   return kBadCommandLine;
 }
+
+// Seconds of play: a plain number, 0 or more.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      double value = -1;
+      try {
+        std::size_t used = 0;
+        value = std::stod(text, &used);
+        if (used != text.size()) value = -1;
+      } catch (const std::exception&) {
+        value = -1;
+      }
+      return value >= 0 && std::isfinite(value) ? std::string() : "expected seconds, a number of 0 or more (e.g. 1.5), got '" + text + "'";
+    },
+    "SECONDS");
 
 }  // namespace
 
@@ -43,8 +62,8 @@ int main(int argc, char** argv) {
   CLI::Option* headless = playCmd->add_flag("--headless", play.headless, "Play without a window");
   playCmd->add_flag("--window", play.window, "Play in a window, or fail without a display")->excludes(headless);
   playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot steer the joystick through a fixed tour");
-  playCmd->add_option("--seconds", play.seconds, "Seconds to play (default: 10 headless, until the window is closed)")
-      ->check(CLI::NonNegativeNumber);
+  playCmd->add_option("--seconds", play.seconds, "Seconds to play, 0 or more (default: 10 headless, until the window is closed)")
+      ->check(kSeconds);
   playCmd->add_option("--report", play.report, "Write what happened as JSON to this file");
   playCmd->add_option("--record", play.record, "Write the play as a scenario that `camp run` replays");
   playCmd->add_option("--screenshot", play.screenshot, "Write the last frame as PNG (needs a window)");
@@ -66,7 +85,7 @@ int main(int argc, char** argv) {
     std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    return Usage(cli, e.what());
+    return Usage(e.what());
   }
 
   if (*playCmd) return app::Play(play);
@@ -74,5 +93,5 @@ int main(int argc, char** argv) {
     if (*seedOption) run.seed = seed;
     return app::RunScenario(run);
   }
-  return Usage(cli, "expected a command: play or run");
+  return Usage("expected a command: play or run");
 }

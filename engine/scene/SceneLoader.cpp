@@ -57,6 +57,12 @@ GameObject* FindUnderRoot(GameObject* root, std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
+// A reference to a prefab that is being built closes a circle: refused where it is written.
+void FailIfBeingBuilt(std::string_view path, LoadContext& ctx) {
+  if (AssetDatabase::IsPrefabBeingBuilt(path))
+    ctx.Fail("prefab '" + std::string(path) + "' contains itself: this reference closes the circle");
+}
+
 // Runs the checks of a type and its bases (bases first).
 void Validate(const TypeInfo& type, Object& obj, LoadContext& ctx) {
   for (const TypeInfo* base : type.bases()) Validate(*base, obj, ctx);
@@ -165,7 +171,7 @@ class Builder {
       auto scope = _ctx.Enter("type");
       const std::string& typeName = ReadString(*typeIt, _ctx);
       type = TypeRegistry::Find(typeName);
-      if (!type) _ctx.Fail("unknown type '" + typeName + "'");
+      if (!type) _ctx.Fail(TypeRegistry::UnknownType(typeName));
       if (!type->isComponent) _ctx.Fail("'" + typeName + "' is not a component type");
     }
     Component* c = nullptr;
@@ -207,6 +213,7 @@ class Builder {
       auto scope = _ctx.Enter("prefab");
       path = ReadString(v["prefab"], _ctx);
       if (!AssetDatabase::Exists(path, AssetKind::Prefab)) _ctx.Fail("no prefab '" + path + "'");
+      FailIfBeingBuilt(path, _ctx);
       AssetDatabase::LoadPrefab(path);  // checks the prefab file itself (and nested cycles) once
     }
     const Json& prefab = AssetDatabase::PrefabJson(path);
@@ -245,7 +252,7 @@ class Builder {
         key = key.substr(colon + 1);
       }
       const TypeInfo* type = TypeRegistry::Find(key);
-      if (!type) _ctx.Fail("unknown type '" + std::string(key) + "'");
+      if (!type) _ctx.Fail(TypeRegistry::UnknownType(key));
       Object* obj = nullptr;
       if (type->IsA(*TypeRegistry::Find(typeid(GameObject)))) {
         obj = target;
@@ -281,6 +288,7 @@ void SceneLoader::AllowAssets(LoadContext& ctx) {
   LoadContext* c = &ctx;
   ctx.loadPrefab = [c](std::string_view path) {
     if (!AssetDatabase::Exists(path, AssetKind::Prefab)) c->Fail("no prefab '" + std::string(path) + "'");
+    FailIfBeingBuilt(path, *c);
     return AssetDatabase::LoadPrefab(path);
   };
   ctx.loadAsset = [c](std::string_view path) {
@@ -347,7 +355,7 @@ std::unique_ptr<ScriptableObject> SceneLoader::CreateAsset(const Json& asset, Lo
   auto scope = ctx.Enter("type");
   const std::string& typeName = ReadString(*typeIt, ctx);
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type) ctx.Fail("unknown type '" + typeName + "'");
+  if (!type) ctx.Fail(TypeRegistry::UnknownType(typeName));
   if (type->isComponent || !type->isObject) ctx.Fail("'" + typeName + "' is not a data asset type");
   if (!type->create) ctx.Fail("'" + typeName + "' is abstract and cannot be created");
   // Checked on the instance: a data asset type need not declare its base.
