@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--seed", play.seed, "Seed of the random source (default 1)");
   CLI::Option* headless = playCmd->add_flag("--headless", play.headless, "Play without a window");
   playCmd->add_flag("--window", play.window, "Play in a window, or fail without a display")->excludes(headless);
-  playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot steer the joystick through a fixed tour");
+  playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot play the game by itself");
   playCmd->add_option("--seconds", play.seconds, "Seconds to play, 0 or more (default: 10 headless, until the window is closed)")
       ->check(kSeconds);
   playCmd->add_option("--report", play.report, "Write what happened as JSON to this file");

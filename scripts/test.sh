@@ -11,5 +11,7 @@ run_tests=(ctest --test-dir build/debug --output-on-failure -j "$(nproc)")
 if [ -n "${DISPLAY:-}" ]; then
   "${run_tests[@]}"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run_tests[@]}"
+  # A server number of our own (searched from a per-process start) so that concurrent runs on a
+  # shared machine do not meet on the same display.
+  xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24" "${run_tests[@]}"
 fi
