@@ -135,6 +135,7 @@ int Play(const PlayCommand& command) {
   const double gameTime = engine::Time::timeAsDouble();
   const double playTime = engine::Time::unscaledTimeAsDouble();
   const bool quit = engine::Runtime::quitRequested();
+  const bool closedByPlayer = session && session->closed();
   const engine::GameObject* player = FindObject("Player");
   const engine::Json where = player ? engine::Json::array({player->transform().position().x, player->transform().position().y,
                                                            player->transform().position().z})
@@ -143,7 +144,9 @@ int Play(const PlayCommand& command) {
   engine::Debug::SetSink(nullptr);
   session.reset();
   if (status != 0) return status;
-  if (recorder && !recorder->Write(command.record, playTime, !where.is_null(), &error)) return Fail("camp: " + error);
+  // A play the game itself ended by quitting has no frame after it for the final probe.
+  const bool probe = !where.is_null() && (!quit || closedByPlayer);
+  if (recorder && !recorder->Write(command.record, playTime, probe, &error)) return Fail("camp: " + error);
 
   if (log.shown > kShownLines) std::printf("... %d more log lines\n", log.shown - kShownLines);
   std::printf("played scene '%s': %lld frames, %.2f s of game time%s; %d log lines (%d info, %d warnings, %d errors)\n",

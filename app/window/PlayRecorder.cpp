@@ -62,16 +62,19 @@ void PlayRecorder::Tap(double at, const std::string& objectPath) { _steps.push_b
 
 void PlayRecorder::Pause(double at, bool paused) { _steps.push_back({{"at", at}, {"pause", paused}}); }
 
-void PlayRecorder::Quit(double at) { _steps.push_back({{"at", at}, {"quit", true}}); }
+void PlayRecorder::Quit(double at) { _quitAt = at; }
 
 Json PlayRecorder::ToJson(double duration, bool probePlayer) const {
   Json out = _scenario;
   Json steps = _steps;
   if (probePlayer) {
     // Steps run at the start of a frame: the probe of where the play ended goes at the start of
-    // one frame more.
+    // one frame more, and a closing of the window (the quit) after it, so the probe runs.
     duration += 1.0 / _scenario["frameRate"].get<double>();
     steps.push_back({{"at", duration}, {"probe", "Player:Transform.position"}});
+    if (_quitAt) steps.push_back({{"at", duration}, {"quit", true}});
+  } else if (_quitAt) {
+    steps.push_back({{"at", *_quitAt}, {"quit", true}});
   }
   out["duration"] = duration;
   out["steps"] = std::move(steps);

@@ -5,6 +5,7 @@
 // and at the end a probe of the player's position. The data dir's text files at the start go
 // into "files" and its platform settings into "platform", so the replay starts where the play did.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -27,7 +28,8 @@ class PlayRecorder {
   void Quit(double at);
 
   /// The scenario of the play so far, ending at `duration` (unscaled seconds); with
-  /// `probePlayer` one frame longer, whose start probes where the player ended.
+  /// `probePlayer` one frame longer, whose start probes where the player ended (and then quits,
+  /// if the window was closed).
   engine::Json ToJson(double duration, bool probePlayer) const;
   /// Writes it to `file` (via a temporary beside it); false with a reason in `error`.
   bool Write(const std::string& file, double duration, bool probePlayer, std::string* error) const;
@@ -36,6 +38,7 @@ class PlayRecorder {
   engine::Json _scenario;
   engine::Json _steps = engine::Json::array();
   engine::Vector2 _stick{0};
+  std::optional<double> _quitAt;
 };
 
 }  // namespace app::window

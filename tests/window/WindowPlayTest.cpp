@@ -259,6 +259,13 @@ TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   Push(SDL_MOUSEBUTTONUP, 0, 0);
   Frames(20);
+  Drag(-60, 0);  // still walking when the window is closed
+  Frames(10);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Frames(1);
+  ASSERT_TRUE(engine::Runtime::quitRequested());
   const Vector3 end = PlayerAt();
   const double duration = engine::Time::unscaledTimeAsDouble();
   EndRun();
@@ -285,6 +292,7 @@ TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
   ASSERT_EQ(probe["path"], "Player:Transform.position");
   for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(probe["value"][axis].get<float>(), end[axis], 1e-4f) << axis;
   EXPECT_NE(traces[0].find("\"pause\""), std::string::npos);
+  EXPECT_NE(traces[0].find("\"op\":\"quit\""), std::string::npos);
 }
 
 }  // namespace
