@@ -2,6 +2,7 @@
 // application pause, and a recorded play replayed headless.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,11 @@ class WindowPlayTest : public ::testing::Test {
     }
     engine::AssetDatabase::LoadProjectSettings();
   }
-  void TearDown() override { EndRun(); }
+  void TearDown() override {
+    EndRun();
+    std::error_code ec;
+    std::filesystem::remove_all(shots, ec);
+  }
 
   // Fails the test (and returns false) when the window does not open.
   [[nodiscard]] bool Open(app::window::PlayRecorder* recorder = nullptr) {
@@ -53,6 +58,9 @@ class WindowPlayTest : public ::testing::Test {
     options.fixedFrames = true;
     options.sound = false;
     options.recorder = recorder;
+    options.screenshotDir = shots.string();
+    options.onEscape = [this] { ++escapes; };
+    std::filesystem::remove_all(shots);
     std::string error;
     session = WindowSession::Open(options, &error);
     EXPECT_TRUE(session) << error;
@@ -106,8 +114,19 @@ class WindowPlayTest : public ::testing::Test {
     Push(SDL_MOUSEMOTION, cx + dx, cy + dy);
   }
 
+  void PushKey(SDL_Keycode key, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(session->window().sdl());
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+
   std::unique_ptr<WindowSession> session;
   bool running = false;
+  int escapes = 0;
+  const std::filesystem::path shots = std::filesystem::temp_directory_path() / ("camp-window-shots-" + std::to_string(::getpid()));
 };
 
 // Pixels within `radius` of (x, y) (y from the top) that pass `test`.
@@ -216,14 +235,18 @@ TEST_F(WindowPlayTest, ButtonsTakeClicksElsewhereStartsTheStickAndFocusIsThePaus
   Frames(1);
   EXPECT_FALSE(engine::Runtime::paused());
 
+  // F12 writes a screenshot into the data dir; Escape calls the settings hook.
+  PushKey(SDLK_F12, SDL_SCANCODE_F12);
+  PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  Frames(1);
+  const std::string shot = app::window::ScreenshotName(shots.string(), engine::Time::frameCount());
+  EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  EXPECT_EQ(escapes, 1);
+
   // F1 draws the inspector over the game; the game goes on under it.
   const app::window::Pixels before = session->Capture();
-  SDL_Event f1{};
-  f1.type = SDL_KEYDOWN;
-  f1.key.windowID = SDL_GetWindowID(session->window().sdl());
-  f1.key.keysym.sym = SDLK_F1;
-  f1.key.keysym.scancode = SDL_SCANCODE_F1;
-  SDL_PushEvent(&f1);
+  PushKey(SDLK_F1, SDL_SCANCODE_F1);
   Frames(3);
   const app::window::Pixels with = session->Capture();
   EXPECT_GT(CountPixels(with, 200, 300, 40, [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; }),
@@ -271,7 +294,7 @@ TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
   EndRun();
   ASSERT_GT(glm::length(end - Vector3(0, 2, 0)), 1.0f);
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "camp-window-record";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("camp-window-record-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "play.run.json").string();
   std::string error;
@@ -293,6 +316,7 @@ TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
   for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(probe["value"][axis].get<float>(), end[axis], 1e-4f) << axis;
   EXPECT_NE(traces[0].find("\"pause\""), std::string::npos);
   EXPECT_NE(traces[0].find("\"op\":\"quit\""), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
