@@ -10,6 +10,7 @@
 #include "app/Services.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/app/Application.h"
+#include "engine/app/FileSystem.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -44,14 +45,19 @@ class ScratchDir {
   std::string path;
 };
 
+// Every file path resolved as the file service resolves it (links included), before anything is written.
+void CheckFiles(const Scenario& s) {
+  for (const auto& [rel, text] : s.files)
+    if (const std::string why = engine::FileSystem::Refusal(rel); !why.empty())
+      throw engine::LoadError(s.file + ": files." + rel + ": " + why);
+}
+
+// Through the file service: written whole (temporary file and rename), never through a link out.
 void PlaceFiles(const Scenario& s) {
-  const fs::path root(engine::Application::persistentDataPath());
   for (const auto& [rel, text] : s.files) {
-    std::error_code ec;
-    fs::create_directories((root / rel).parent_path(), ec);
-    std::ofstream out(root / rel, std::ios::binary);
-    out << text;
-    if (ec || !out) throw engine::LoadError(s.file + ": files." + rel + ": cannot be written into the data dir");
+    const std::string folder = fs::path(rel).parent_path().generic_string();
+    if ((!folder.empty() && !engine::FileSystem::CreateDirectory(folder)) || !engine::FileSystem::WriteAllText(rel, text))
+      throw engine::LoadError(s.file + ": files." + rel + ": cannot be written into the data dir (see the error before)");
   }
 }
 
@@ -62,7 +68,6 @@ void ApplyInputs(const Scenario& s) {
     auto scope = ctx.Enter("platform");
     ConfigurePlatform(s.platform, ctx);
   }
-  for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
   // Animator controllers have a loader of their own; every other kind is the asset database's.
   for (auto it = s.assetsInline.begin(); it != s.assetsInline.end(); ++it) {
     if (it.key().starts_with("anim/")) engine::AnimatorController::AddInline(it.key(), it.value());
@@ -222,8 +227,8 @@ int RunScenario(const RunCommand& command) {
   if (traceFile) std::fclose(traceFile);
 
   try {
-    PlaceFiles(scenario);
     engine::AssetDatabase::LoadProjectSettings();
+    CheckFiles(scenario);
   } catch (const engine::LoadError& e) {
     return Refuse(e.what());
   }
@@ -233,8 +238,13 @@ int RunScenario(const RunCommand& command) {
   engine::Runtime::BeginRun({scenario.seed, scenario.frameRate});
   int status = 0;
   try {
+    // Everything is checked before the data dir is written: a refused run leaves it as it was.
     ApplyInputs(scenario);
     CheckSetValues(scenario);
+    if (scenario.scene.empty()) engine::SceneManager::CheckSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
+    else engine::SceneManager::CheckScene(scenario.scene);
+    PlaceFiles(scenario);
+    for (auto it = scenario.prefs.begin(); it != scenario.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
     if (scenario.scene.empty()) engine::SceneManager::LoadSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
     else engine::SceneManager::LoadSceneNow(scenario.scene);
   } catch (const engine::LoadError& e) {

@@ -90,8 +90,17 @@ std::string Normalise(std::string_view path, AssetKind kind) {
   return std::string(path);
 }
 
+// An asset path names a file under the assets folder: no "..", no absolute path, no NUL.
+bool StaysInside(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;
+  for (const auto& part : fs::path(std::string(path)))
+    if (part == "..") return false;
+  return true;
+}
+
 // Existing file of `path` for `kind`, or empty.
 std::string FindFile(const std::string& path, AssetKind kind) {
+  if (!StaysInside(path)) return {};
   for (std::string_view ext : Extensions(kind)) {
     std::string file = Root() + "/" + path + std::string(ext);
     std::error_code ec;
@@ -124,6 +133,7 @@ Json ReadContent(const std::string& path, AssetKind kind) {
   if (const Inline* in = FindInline(path)) return in->content;
   const std::string file = FindFile(path, kind);
   const std::string display = AssetDatabase::DisplayName(path, kind);
+  if (!StaysInside(path)) throw LoadError(display + ": refused: an asset path stays inside the assets folder (no '..', no absolute path)");
   if (file.empty()) throw LoadError(display + ": no such file under " + Root());
   return ReadJsonFile(file, display);
 }
