@@ -24,7 +24,7 @@ class StrictBuilder {
   Json root;
   std::string refusal;    // our own reason (duplicate key, nesting), with its JSON path
   std::string syntax;     // the library's reason, without its prefix
-  std::size_t position = 0;
+  std::size_t position = 0;  // byte offset of the error
 
   bool null() { return Put(nullptr); }
   bool boolean(bool v) { return Put(v); }
@@ -46,8 +46,9 @@ class StrictBuilder {
     return true;
   }
 
-  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) {
-    position = at;
+  bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+    // A number too large: where it starts; anything else: the character that broke the syntax.
+    position = e.id == 406 ? (at >= token.size() ? at - token.size() : 0) : (at > 0 ? at - 1 : 0);
     syntax = Reason(e);
     return false;
   }
@@ -69,7 +70,10 @@ class StrictBuilder {
     if (what.starts_with("parse error")) {
       if (const std::size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
     }
-    if (const std::size_t last = what.find("; last read"); last != std::string::npos) what.erase(last);
+    if (const std::size_t last = what.find("; last read: '"); last != std::string::npos) {
+      const std::size_t expected = what.find("'; expected ", last);
+      what.erase(last, expected == std::string::npos ? std::string::npos : expected + 1 - last);
+    }
     if (e.id == 406) what = "number too large (numbers must fit a double)";
     return what;
   }
@@ -136,7 +140,7 @@ class StrictBuilder {
   std::vector<Frame> _stack;
 };
 
-// Line and column (both from 1) of byte `at` of `text`.
+// Line and column (both from 1) of the byte at offset `at` of `text`.
 std::string LineAndColumn(std::string_view text, std::size_t at) {
   at = std::min(at, text.size());
   std::size_t line = 1, lineStart = 0;
@@ -145,7 +149,7 @@ std::string LineAndColumn(std::string_view text, std::size_t at) {
       ++line;
       lineStart = i + 1;
     }
-  return "line " + std::to_string(line) + ", column " + std::to_string(std::max<std::size_t>(1, at - lineStart));
+  return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
 }  // namespace
