@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/Scenario.h"
 #include "app/Services.h"
@@ -215,11 +214,35 @@ int RunScenario(const RunCommand& command) {
   }
   if (command.seed) scenario.seed = *command.seed;
 
+  // Everything is checked before the data dir is touched, in a run of its own (untraced, on a
+  // temporary folder): a refused scenario leaves the data dir as it was. Then the files are
+  // placed, so that the run proper starts from them (a prefs.json among them is the store it reads).
+  try {
+    engine::AssetDatabase::LoadProjectSettings();
+  } catch (const engine::LoadError& e) {
+    return Refuse(e.what());
+  }
+  engine::Runtime::BeginRun({scenario.seed, scenario.frameRate});
+  int status = 0;
+  try {
+    ApplyInputs(scenario);
+    CheckSetValues(scenario);
+    if (scenario.scene.empty()) engine::SceneManager::CheckSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
+    else engine::SceneManager::CheckScene(scenario.scene);
+  } catch (const engine::LoadError& e) {
+    status = Refuse(e.what());
+  }
+  engine::Runtime::EndRun();
+  if (status != 0) return status;
+
   ScratchDir scratch;
   const std::string dataDir = command.dataDir.empty() ? scratch.path : command.dataDir;
   std::string error;
   if (dataDir.empty() || !engine::Application::SetPersistentDataPath(dataDir, &error))
     return Refuse("camp: " + (error.empty() ? std::string("cannot create a temporary data dir") : error));
+  struct Release {
+    ~Release() { engine::Application::ClearPersistentDataPath(); }  // and its lock, on every way out
+  } release;
 
   std::FILE* traceFile = nullptr;
   if (!command.trace.empty() && !(traceFile = std::fopen(command.trace.c_str(), "wb")))
@@ -227,8 +250,8 @@ int RunScenario(const RunCommand& command) {
   if (traceFile) std::fclose(traceFile);
 
   try {
-    engine::AssetDatabase::LoadProjectSettings();
     CheckFiles(scenario);
+    PlaceFiles(scenario);
   } catch (const engine::LoadError& e) {
     return Refuse(e.what());
   }
@@ -236,14 +259,8 @@ int RunScenario(const RunCommand& command) {
   if (command.trace.empty()) engine::Trace::OpenStream(stdout);
   else engine::Trace::Open(command.trace);
   engine::Runtime::BeginRun({scenario.seed, scenario.frameRate});
-  int status = 0;
   try {
-    // Everything is checked before the data dir is written: a refused run leaves it as it was.
     ApplyInputs(scenario);
-    CheckSetValues(scenario);
-    if (scenario.scene.empty()) engine::SceneManager::CheckSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
-    else engine::SceneManager::CheckScene(scenario.scene);
-    PlaceFiles(scenario);
     for (auto it = scenario.prefs.begin(); it != scenario.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
     if (scenario.scene.empty()) engine::SceneManager::LoadSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
     else engine::SceneManager::LoadSceneNow(scenario.scene);
@@ -253,7 +270,6 @@ int RunScenario(const RunCommand& command) {
   if (status == 0) Runner(scenario).Run();
   engine::Runtime::EndRun();
   engine::Trace::Close();
-  engine::Application::ClearPersistentDataPath();
   return status;
 }
 

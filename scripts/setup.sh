@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libbullet-dev
+  clang libclang-rt-14-dev strace
 )
 
 missing=()
