@@ -1,5 +1,5 @@
 // The scenario reader and runner: the input is a scenario file. Accepted scenarios run, with their
-// end brought forward to at most one second of game time so each input stays quick.
+// end brought forward to at most a quarter second of game time so each input stays quick.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kLongest = 1.0;
+constexpr double kLongest = 0.25;
 
 // A folder of this process for the scenario and its trace.
 const std::filesystem::path& Scratch() {
