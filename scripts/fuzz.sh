@@ -15,13 +15,25 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCAMP_TESTS=OFF -DCAMP_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
+# N copies of a text.
+repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
+
+# The shipped files, and one input nested 100,000 deep so the mutations start from there too.
 seed() {
   local dir="build/fuzz/corpus/$1"
   mkdir -p "$dir"
+  local open close
+  open="$(repeat '[' 100000)" close="$(repeat ']' 100000)"
   case "$1" in
-    scene) cp assets/scenes/*.scene.json "$dir"/ ;;
-    scenario) cp tests/scenarios/*.run.json tests/scenarios/refused/*.run.json tests/scenarios/hostile/*.run.json "$dir"/ ;;
-    prefs) cp fuzz/seeds/prefs/* "$dir"/ ;;
+    scene)
+      cp assets/scenes/*.scene.json "$dir"/
+      printf '{"objects": [{"components": [{"type": "Transform", "x": %s1%s}]}]}' "$open" "$close" >"$dir/deep.json" ;;
+    scenario)
+      cp tests/scenarios/*.run.json tests/scenarios/refused/*.run.json tests/scenarios/hostile/*.run.json "$dir"/
+      printf '{"scene": "scenes/demo", "prefs": {"a": %s1%s}}' "$open" "$close" >"$dir/deep.json" ;;
+    prefs)
+      cp fuzz/seeds/prefs/* "$dir"/
+      printf '{"a": %s1%s}' "$open" "$close" >"$dir/deep.json" ;;
   esac
 }
 

@@ -42,7 +42,8 @@ bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
 // Runs the helper under strace with `straceArgs`; its standard error goes to `errFile`.
 int RunHelper(const fs::path& dir, const std::vector<std::string>& straceArgs, const fs::path& errFile) {
-  std::string cmd = std::string(kHelperDir) + "='" + dir.string() + "' strace -f";
+  // The leak checker stops the world with ptrace, which a traced process cannot: off here.
+  std::string cmd = std::string(kHelperDir) + "='" + dir.string() + "' ASAN_OPTIONS=detect_leaks=0 strace -f";
   for (const std::string& a : straceArgs) cmd += " '" + a + "'";
   cmd += " -- '" + SelfPath() + "' --gtest_filter=FaultInjectionHelper.WritesTheStoreOnce 2>'" + errFile.string() + "' >/dev/null";
   return std::system(cmd.c_str());
