@@ -249,6 +249,11 @@ class Builder {
       auto scope = _ctx.Enter("prefab");
       path = ReadString(v["prefab"], _ctx);
       if (!AssetDatabase::Exists(path, AssetKind::Prefab)) _ctx.Fail("no prefab '" + path + "'");
+      // The template's root stands at this instance's level, not below it.
+      --Budget().depth;
+      struct Restore {
+        ~Restore() { ++Budget().depth; }
+      } restore;
       AssetDatabase::LoadPrefab(path);  // checks the prefab file itself (and nested cycles) once
     }
     const Json& prefab = AssetDatabase::PrefabJson(path);

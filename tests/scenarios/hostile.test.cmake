@@ -18,6 +18,27 @@ string(REPEAT "{\"children\": [" 16000 openObjects)
 string(REPEAT "]}" 16000 closeObjects)
 file(WRITE ${WORK}/gen/deep-children.run.json "{\"sceneInline\": {\"objects\": [${openObjects}${closeObjects}]}}")
 
+# Prefabs instancing the next one twice per level (2^18 objects from a few kilobytes), and a
+# chain of 70 prefabs each holding the next.
+function(prefab_scenario file count each)
+  set(assets "")
+  foreach(i RANGE ${count})
+    math(EXPR next "${i} + 1")
+    set(children "")
+    if(i LESS count)
+      foreach(k RANGE 1 ${each})
+        string(APPEND children "{\"prefab\": \"prefabs/P${next}\"},")
+      endforeach()
+      string(REGEX REPLACE ",$" "" children "${children}")
+    endif()
+    string(APPEND assets "\"prefabs/P${i}\": {\"children\": [${children}]},")
+  endforeach()
+  string(REGEX REPLACE ",$" "" assets "${assets}")
+  file(WRITE ${WORK}/gen/${file} "{\"sceneInline\": {\"objects\": [{\"prefab\": \"prefabs/P0\"}]}, \"assetsInline\": {${assets}}}")
+endfunction()
+prefab_scenario(doubling-prefabs.run.json 18 2)
+prefab_scenario(prefab-chain.run.json 70 1)
+
 set(cases
   "pref-float.run.json|pref-float.run.json: prefs.Volume: expected a float within a float's range"
   "pref-int.run.json|pref-int.run.json: prefs.Coins: expected an integer from -2147483648 to 2147483647"
@@ -36,7 +57,9 @@ set(cases
   "${WORK}/gen/deep-files.run.json|${WORK}/gen/deep-files.run.json: files.a.json[0]"
   "${WORK}/gen/deep-platform.run.json|${WORK}/gen/deep-platform.run.json: platform.ads[0]"
   "${WORK}/gen/deep-value.run.json|${WORK}/gen/deep-value.run.json: steps[0].value[0]"
-  "${WORK}/gen/deep-children.run.json|${WORK}/gen/deep-children.run.json: sceneInline.objects[0].children[0]")
+  "${WORK}/gen/deep-children.run.json|${WORK}/gen/deep-children.run.json: sceneInline.objects[0].children[0]"
+  "${WORK}/gen/doubling-prefabs.run.json|${WORK}/gen/doubling-prefabs.run.json: assetsInline.prefabs/P16: (top): the load creates more than 200000 objects"
+  "${WORK}/gen/prefab-chain.run.json|${WORK}/gen/prefab-chain.run.json: assetsInline.prefabs/P")
 
 # Runs camp with ARGN; checks exit status 1 and one stderr line starting with `message`.
 function(expect_refused name message)
