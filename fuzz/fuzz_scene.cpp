@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       scene = &doc["scene"];
       if (auto inl = doc.find("assetsInline"); inl != doc.end() && inl->is_object())
         for (auto it = inl->begin(); it != inl->end(); ++it) {
-          if (it.key().starts_with("anim/")) engine::AnimatorController::AddInline(it.key(), it.value());
-          else engine::AssetDatabase::AddInline(it.key(), it.value());
+          if (it.key().starts_with("anim/"))
+            engine::AnimatorController::AddInline(it.key(), it.value());
+          else
+            engine::AssetDatabase::AddInline(it.key(), it.value());
         }
     }
     engine::SceneManager::LoadSceneJson(*scene, "fuzz.scene.json");

@@ -22,8 +22,8 @@ class StrictBuilder {
   using binary_t = Json::binary_t;
 
   Json root;
-  std::string refusal;    // our own reason (duplicate key, nesting), with its JSON path
-  std::string syntax;     // the library's reason, without its prefix
+  std::string refusal;       // our own reason (duplicate key, nesting), with its JSON path
+  std::string syntax;        // the library's reason, without its prefix
   std::size_t position = 0;  // byte offset of the error
 
   bool null() { return Put(nullptr); }
@@ -89,7 +89,8 @@ class StrictBuilder {
       return &top.value->get_ref<Json::array_t&>().back();
     }
     // Keys are known to be new: append without the ordered map's linear search.
-    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(top.value->get_ref<Json::object_t&>());
+    auto& members =
+        static_cast<std::vector<std::pair<const std::string, Json>>&>(top.value->get_ref<Json::object_t&>());
     members.emplace_back(std::move(top.key), std::move(value));
     return &members.back().second;
   }
@@ -177,7 +178,8 @@ Json ParseJson(std::string_view text, std::string_view file) {
   const bool ok = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
   if (ok) return std::move(builder.root);
   if (!builder.refusal.empty()) throw LoadError(std::string(file) + ": " + builder.refusal);
-  throw LoadError(std::string(file) + ": not valid JSON at " + LineAndColumn(text, builder.position) + ": " + builder.syntax);
+  throw LoadError(std::string(file) + ": not valid JSON at " + LineAndColumn(text, builder.position) + ": " +
+                  builder.syntax);
 }
 
 Json ReadJsonFile(const std::string& path, std::string_view displayName) {

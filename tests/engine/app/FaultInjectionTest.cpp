@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/app/AppTestSupport.h"
+#include "engine/app/Application.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
 
@@ -45,7 +45,8 @@ int RunHelper(const fs::path& dir, const std::vector<std::string>& straceArgs, c
   // The leak checker stops the world with ptrace, which a traced process cannot: off here.
   std::string cmd = std::string(kHelperDir) + "='" + dir.string() + "' ASAN_OPTIONS=detect_leaks=0 strace -f";
   for (const std::string& a : straceArgs) cmd += " '" + a + "'";
-  cmd += " -- '" + SelfPath() + "' --gtest_filter=FaultInjectionHelper.WritesTheStoreOnce 2>'" + errFile.string() + "' >/dev/null";
+  cmd += " -- '" + SelfPath() + "' --gtest_filter=FaultInjectionHelper.WritesTheStoreOnce 2>'" + errFile.string() +
+         "' >/dev/null";
   return std::system(cmd.c_str());
 }
 
@@ -96,8 +97,10 @@ TEST(FaultInjectionTest, AFailedStepOfAWriteKeepsTheOldFileAndLogsOneError) {
 
     // First a recorded run finds which call to fail; the run is the same each time.
     const fs::path record = work.path / "record.log";
-    ASSERT_EQ(RunHelper(data.path, {"-o", record.string(), "-e", "trace=openat,pwrite64,fsync,close,rename,renameat,renameat2"},
-                        work.path / "record.err"), 0);
+    ASSERT_EQ(RunHelper(data.path,
+                        {"-o", record.string(), "-e", "trace=openat,pwrite64,fsync,close,rename,renameat,renameat2"},
+                        work.path / "record.err"),
+              0);
     const auto target = FindTempCall(camp::apptest::ReadText(record), c.kind);
     ASSERT_TRUE(target.has_value()) << camp::apptest::ReadText(record);
     camp::apptest::WriteText(data.path / "prefs.json", old);

@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
+#include "engine/app/AppTestSupport.h"
 #include "engine/app/Application.h"
 #include "engine/app/FileSystem.h"
 #include "engine/app/PlayerPrefs.h"
-#include "engine/app/AppTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Json.h"
 #include "engine/runtime/Runtime.h"
@@ -63,7 +63,8 @@ TEST(KillTest, FilesParseAndNoValueGoesBackwardsAfterRandomKills) {
     const auto prefs = data.path / "prefs.json", save = data.path / "Saves" / "save.json";
     if (std::filesystem::exists(prefs)) {
       const int n = CounterIn(prefs, "Counter");
-      ASSERT_GE(n, lastPrefs) << "prefs.json unreadable or gone back at kill " << i << ":\n" << camp::apptest::ReadText(prefs);
+      ASSERT_GE(n, lastPrefs) << "prefs.json unreadable or gone back at kill " << i << ":\n"
+                              << camp::apptest::ReadText(prefs);
       lastPrefs = n;
     }
     if (std::filesystem::exists(save)) {

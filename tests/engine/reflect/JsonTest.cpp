@@ -1,8 +1,8 @@
-#include "engine/reflect/Json.h"
-
 #include <gmock/gmock.h>
 
 #include <string>
+
+#include "engine/reflect/Json.h"
 
 using namespace engine;
 using ::testing::HasSubstr;
@@ -20,7 +20,8 @@ std::string Refusal(std::string_view text) {
 }
 
 std::string Nested(int depth, std::string_view inner = "1") {
-  return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) + std::string(static_cast<std::size_t>(depth), ']');
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
+         std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST(JsonReader, RefusesWithFileAndPositionOrPathAndNeverEchoesTheBytes) {
@@ -29,14 +30,18 @@ TEST(JsonReader, RefusesWithFileAndPositionOrPathAndNeverEchoesTheBytes) {
     std::string message;
   };
   const Case cases[] = {
-      {"{\"a\": 1,\n  SECRET}", "f.json: not valid JSON at line 2, column 3: syntax error while parsing object key - invalid literal; expected string literal"},
+      {"{\"a\": 1,\n  SECRET}",
+       "f.json: not valid JSON at line 2, column 3: syntax error while parsing object key - invalid literal; expected "
+       "string literal"},
       {"[1e400]", "f.json: not valid JSON at line 1, column 2: number too large (numbers must fit a double)"},
       {"{\"a\": -1e999}", "f.json: not valid JSON at line 1, column 7: number too large"},
       {R"({"a": 1, "a": 2})", "f.json: a: duplicate key 'a'"},
       {R"({"list": [{}, {"x": {"y": 1, "y": 2}}]})", "f.json: list[1].x.y: duplicate key 'y'"},
       {Nested(100000), "f.json: " + std::string("[0]") + "[0]"},
       {R"({"deep": )" + Nested(200) + "}", "f.json: deep[0][0]"},
-      {std::string("[\"a\0b\"]", 7), "f.json: not valid JSON at line 1, column 4: syntax error while parsing value - invalid string: control character U+0000 (NUL)"},
+      {std::string("[\"a\0b\"]", 7),
+       "f.json: not valid JSON at line 1, column 4: syntax error while parsing value - invalid string: control "
+       "character U+0000 (NUL)"},
       {"", "f.json: not valid JSON at line 1, column 1"},
   };
   for (const Case& c : cases) {
@@ -53,7 +58,8 @@ TEST(JsonReader, RefusesWithFileAndPositionOrPathAndNeverEchoesTheBytes) {
 }
 
 TEST(JsonReader, KeepsOrderCommentsAndEveryDepthUpToTheCap) {
-  const Json doc = ParseJson("{ // note\n \"b\": 1, /* x */ \"a\": [true, null, 2.5, \"s\"], \"u\": 18446744073709551615}", "f.json");
+  const Json doc = ParseJson(
+      "{ // note\n \"b\": 1, /* x */ \"a\": [true, null, 2.5, \"s\"], \"u\": 18446744073709551615}", "f.json");
   EXPECT_EQ(doc.dump(), R"({"b":1,"a":[true,null,2.5,"s"],"u":18446744073709551615})");
   EXPECT_EQ(ParseJson(Nested(kMaxJsonDepth), "f.json").dump(), Nested(kMaxJsonDepth));
   EXPECT_EQ(Refusal(Nested(kMaxJsonDepth + 1)).find("(accepted)"), std::string::npos);
