@@ -251,6 +251,40 @@ void BM_Bake(benchmark::State& state) {
 }
 BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond);
 
+// The camp we expect: a 150 x 150 floor with 300 small obstacles (trees, rocks: 1 x 3 x 1) and 24
+// buildings (6 x 4 x 6) placed by the seeded random source, plus 12 zone floors of 10 x 10 raised
+// 0.2 above it (unlockable areas). Reports the mesh's size against one Detour tile's limits
+// (2048 x 2048 cells, 65,535 vertices per tile) at the default cell size, and the cost of the
+// re-bake that switching a zone on costs.
+void BM_BakeCamp(benchmark::State& state) {
+  Random::InitState(7);
+  NavMeshGeometry geometry;
+  auto box = [&](const Vector3& p, const Vector3& size, bool obstacle) {
+    geometry.AddBox(glm::translate(glm::mat4(1.0f), p), Vector3(0), size, obstacle);
+  };
+  box({0, -0.5f, 0}, {150, 1, 150}, false);
+  for (int i = 0; i < 12; ++i)
+    box({-60.0f + 24.0f * static_cast<float>(i % 6), 0.1f - 0.5f, i < 6 ? -40.0f : 40.0f}, {10, 1, 10}, false);
+  for (int i = 0; i < 300; ++i) box({Random::Range(-73.0f, 73.0f), 1.5f, Random::Range(-73.0f, 73.0f)}, {1, 3, 1}, true);
+  for (int i = 0; i < 24; ++i) box({Random::Range(-70.0f, 70.0f), 2, Random::Range(-70.0f, 70.0f)}, {6, 4, 6}, true);
+  std::string error;
+  int polygons = 0, vertices = 0;
+  for (auto _ : state) {
+    auto mesh = BuildNavMesh(geometry, NavMeshBuildSettings{}, error);
+    if (!mesh) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    polygons = mesh->polygonCount();
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(mesh->mesh()).getTile(0);
+    vertices = tile && tile->header ? tile->header->vertCount : 0;
+  }
+  state.counters["polygons"] = polygons;
+  state.counters["vertices"] = vertices;
+  state.counters["cells"] = (150.0 * 6) * (150.0 * 6);
+}
+BENCHMARK(BM_BakeCamp)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

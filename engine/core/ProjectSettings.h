@@ -16,6 +16,8 @@ struct ProjectSettings {
   double fixedTimeStep = 0.02;
   /// Frames per second of headless runs.
   int frameRate = 60;
+  /// Name of the tweening library's default ease (an Ease member, checked when project.json loads).
+  std::string defaultEase = "OutQuad";
   /// Scene asset paths in build order ("scenes/walk"); LoadScene by index uses it.
   std::vector<std::string> scenes;
 

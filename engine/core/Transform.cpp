@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -120,10 +121,14 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const { return Ve
 Vector3 Transform::TransformVector(const Vector3& local) const { return Vector3(localToWorldMatrix() * glm::vec4(local, 0)); }
 Vector3 Transform::InverseTransformVector(const Vector3& world) const { return Vector3(worldToLocalMatrix() * glm::vec4(world, 0)); }
 
-void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
-  const Vector3 dir = worldPosition - position();
-  if (glm::length(dir) < 1e-6f) return;
-  SetRotation(math::LookRotation(dir, worldUp));
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) { SetForward(worldPosition - position(), worldUp); }
+
+void Transform::SetForward(const Vector3& direction) { SetForward(direction, Vector3(0, 1, 0)); }
+
+void Transform::SetForward(const Vector3& direction, const Vector3& up) {
+  const float length = glm::length(direction);
+  if (!(length >= 1e-6f) || !std::isfinite(length)) return;  // no direction: keep the rotation
+  SetRotation(math::LookRotation(direction, up));
 }
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {

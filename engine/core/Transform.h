@@ -50,8 +50,10 @@ class Transform final : public Component {
   Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
-  /// Turns the transform so +z points along `direction` (world space).
-  void SetForward(const Vector3& direction) { SetRotation(math::LookRotation(direction, Vector3(0, 1, 0))); }
+  /// Turns the transform so +z points along `direction` (world space); a zero (or not finite)
+  /// direction keeps the rotation.
+  void SetForward(const Vector3& direction);
+  void SetForward(const Vector3& direction, const Vector3& up);
 
   /// Null for a root.
   Transform* parent() const { return _parent; }
@@ -82,6 +84,8 @@ class Transform final : public Component {
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
+  /// Turns +z towards `worldPosition`; a point at the transform's own position (no direction)
+  /// keeps the rotation.
   void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3(0, 1, 0));
   void LookAt(const Transform& target, const Vector3& worldUp = Vector3(0, 1, 0)) { LookAt(target.position(), worldUp); }
   void Translate(const Vector3& offset, Space relativeTo = Space::Self);

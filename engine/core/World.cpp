@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LayerChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -278,6 +279,7 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
     stack.pop_back();
     if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
     go->_activeInHierarchy = nowActive;
+    LayerChanges::Note(go->layer);
     for (const auto& c : go->_components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
     changed.push_back(go);
@@ -374,9 +376,9 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
       }
       std::unique_ptr<Object> made = type->create();
       auto copy = std::unique_ptr<Component>(static_cast<Component*>(made.release()));
+      copy->_gameObject = dst;  // property setters (a RectTransform's anchors) read their object
       type->CopyFields(*copy, c);
       if (auto* sb = dynamic_cast<const Behaviour*>(&c)) static_cast<Behaviour*>(copy.get())->_enabled = sb->_enabled;
-      copy->_gameObject = dst;
       table[&c] = copy.get();
       dst->_components.push_back(std::move(copy));
     }

@@ -36,8 +36,16 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
   return best;
 }
 
+void NavMesh::FollowLevel() {
+  // A bake neither adds nor removes registry entries.
+  NavRegistry& registry = NavRegistry::Get();
+  for (std::size_t i = 0; i < registry.surfaces.size(); ++i)
+    if (registry.surfaces[i]->_bakeTried) registry.surfaces[i]->FollowLevel();
+}
+
 void NavMesh::Step(float deltaTime) {
   if (!(deltaTime > 0)) return;
+  FollowLevel();
   NavRegistry& registry = NavRegistry::Get();
   // Joining neither adds nor removes registry entries, so plain index walks are safe here.
   for (std::size_t i = 0; i < registry.agents.size(); ++i)

@@ -22,6 +22,10 @@ class NavMesh {
   /// Empty when nothing lies that close, or for a negative distance.
   static std::optional<NavMeshHit> SamplePosition(const Vector3& point, float maxDistance, int areaMask = AllAreas);
 
+  /// Bakes again every enabled surface whose colliders changed since its last bake, unless it
+  /// baked this frame already. Orders, warps, samples and Step call it themselves.
+  static void FollowLevel();
+
   /// Moves every enabled agent by `deltaTime` seconds: agents not yet on a mesh are placed,
   /// then each surface's crowd advances and writes its agents' transforms. Frame step 5 calls
   /// it with the frame's scaled time; nothing moves for a zero or negative time.

@@ -29,8 +29,6 @@ const bool kRegistered =
     RegisterType<NavMeshAgent>("NavMeshAgent");
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-/// How far off the mesh a destination may lie (world units).
-constexpr float kDestinationSearch = 10.0f;
 /// A transform this far from where the agent last put it was moved by someone else.
 constexpr float kMovedTolerance = 1e-3f;
 /// Below this speed (units per second) the agent keeps its facing.
@@ -39,6 +37,8 @@ constexpr float kTurnMinSpeed = 0.1f;
 constexpr float kArriveMin = 0.02f;
 /// An arrived agent pushed this much farther than its stopping distance walks back.
 constexpr float kPushedBack = 0.05f;
+/// The last stretch of a walk, steered without avoidance, is at least this long (world units).
+constexpr float kFinalStretchMin = 1.0f;
 
 std::string Where(const Vector3& p) { return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z); }
 
@@ -74,6 +74,7 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
       .Field("updatePosition", &NavMeshAgent::updatePosition)
       .Field("updateRotation", &NavMeshAgent::updateRotation)
       .Field("avoidance", &NavMeshAgent::avoidance)
+      .Field("sampleDistance", &NavMeshAgent::sampleDistance)
       .RuntimeField("isStopped", &NavMeshAgent::isStopped)
       .Property("destination", &NavMeshAgent::destination,
                 [](NavMeshAgent& agent, const Vector3& target) { agent.SetDestination(target); })
@@ -91,6 +92,7 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
         RefuseNegative(ctx, "acceleration", a.acceleration);
         RefuseNegative(ctx, "stoppingDistance", a.stoppingDistance);
         RefuseNegative(ctx, "radius", a.radius);
+        RefuseNegative(ctx, "sampleDistance", a.sampleDistance);
         RefuseNegative(ctx, "height", a.height, false);
       });
 }
@@ -103,7 +105,13 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     Debug::LogWarning("NavMeshAgent '" + who + "': SetDestination ignored: the agent is disabled or inactive");
     return false;
   }
+  NavMesh::FollowLevel();  // an order given right after a zone opened walks on the new mesh
+  // An order kept while off the mesh (also one a re-bake just took off) is renewed here only if
+  // this order is refused: it would be replaced anyway.
+  const bool renewPrevious = _orderLost;
+  _orderLost = false;
   if (!TryJoin()) {
+    _orderLost = renewPrevious;
     Debug::LogWarning("NavMeshAgent '" + who + "': SetDestination ignored: the agent is not on a navigation mesh");
     return false;
   }
@@ -112,7 +120,9 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!RequestTarget()) {
     _destination = previous;
     Debug::LogWarning("NavMeshAgent '" + who + "': SetDestination ignored: no navigation mesh within " +
-                      fmt::format("{:g}", kDestinationSearch) + " units of " + Where(target));
+                      fmt::format("{:g}", sampleDistance) + " units of " + Where(target) +
+                      "; the agent keeps its previous order");
+    if (renewPrevious && _hasOrder && !RequestTarget()) _hasOrder = false;  // the old one is off the mesh too
     return false;
   }
   _hasOrder = true;
@@ -135,6 +145,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     Debug::LogWarning("NavMeshAgent '" + who + "': Warp ignored: the agent is disabled or inactive");
     return false;
   }
+  NavMesh::FollowLevel();
   NavMeshPoint hit;
   NavMeshSurface* best = NearestSurface(position, hit);
   if (!best) {
@@ -142,7 +153,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     return false;
   }
   Leave();
-  _hasOrder = _arrived = _orderLost = false;
+  _hasOrder = _arrived = _orderLost = _finalStretch = false;
   if (!best->_crowd->Add(*this, hit.position)) return false;
   WriteTransform(hit.position);
   return true;
@@ -150,11 +161,12 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 
 bool NavMeshAgent::RequestTarget() {
   NavCrowd& crowd = *_surface->_crowd;
-  auto hit = crowd.data().Nearest(_destination, kDestinationSearch);
+  auto hit = crowd.data().Nearest(_destination, sampleDistance);
   if (!hit) return false;
   const float point[3] = {hit->position.x, hit->position.y, hit->position.z};
   crowd.crowd().requestMoveTarget(_index, hit->polygon, point);
   _arrived = false;
+  _finalStretch = false;
   return true;
 }
 
@@ -219,6 +231,8 @@ Vector3 NavMeshAgent::standingPoint() const { return transform().position() - Ve
 
 float NavMeshAgent::placementDistance() const { return std::max(2.0f, height); }
 
+float NavMeshAgent::FinalStretch() const { return std::max(2 * radius, kFinalStretchMin); }
+
 void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   std::memset(&p, 0, sizeof(p));
   p.radius = std::max(0.0f, radius);
@@ -230,7 +244,10 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   p.pathOptimizationRange = reach * 30.0f;
   // Agents steer round each other (avoidance) but do not repel each other from afar (no separation).
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (avoidance != AvoidanceQuality::None) {
+  // On its last stretch the agent heads straight for its end: the avoidance also keeps agents a
+  // radius away from the mesh's edges, and would hold it short of an end on an edge (where every
+  // sampled destination off the mesh lies).
+  if (avoidance != AvoidanceQuality::None && !_finalStretch) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
@@ -247,7 +264,7 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
   Leave();
-  _hasOrder = _arrived = _orderLost = false;
+  _hasOrder = _arrived = _orderLost = _finalStretch = false;
   if (!_registered) return;
   std::erase(NavRegistry::Get().agents, this);
   _registered = false;
@@ -346,13 +363,16 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
       if (step != 0) t.SetRotation(math::AngleAxis(current + step, Vector3(0, 1, 0)));
     }
   }
-  if (!_hasOrder || a->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  if (!_hasOrder || a->targetState != DT_CROWDAGENT_TARGET_VALID) {
+    _finalStretch = false;
+    return;
+  }
+  const bool nearEnd = a->ncorners == 0 || (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END);
+  const float left = nearEnd || _arrived ? DistanceLeft() : kInfinity;  // near the end: the cheap corner sum
+  _finalStretch = nearEnd && left <= FinalStretch();
   if (!_arrived) {
-    const bool nearEnd = a->ncorners == 0 || (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END);
-    if (nearEnd && DistanceLeft() <= std::max(stoppingDistance, kArriveMin)) {  // the cheap corner sum
-      _arrived = true;  // brakes from the next step on (top speed 0)
-    }
-  } else if (DistanceLeft() > std::max(stoppingDistance, kArriveMin) + kPushedBack) {
+    if (nearEnd && left <= std::max(stoppingDistance, kArriveMin)) _arrived = true;  // brakes from the next step on
+  } else if (left > std::max(stoppingDistance, kArriveMin) + kPushedBack) {
     _arrived = false;  // pushed away by others: walk back
   }
 }

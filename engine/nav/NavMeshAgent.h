@@ -41,11 +41,16 @@ class NavMeshAgent final : public Behaviour {
   /// Turn the transform about the vertical towards its motion, at angularSpeed.
   bool updateRotation = true;
   AvoidanceQuality avoidance = AvoidanceQuality::Good;
+  /// How far from an ordered destination the agent looks for the mesh point to walk to
+  /// (3D distance, world units).
+  float sampleDistance = 10.0f;
   /// Holds the agent where it is (braking at `acceleration`) without forgetting its path.
   bool isStopped = false;
 
-  /// Orders a walk to the mesh point nearest `target`. False, with one warning, when the agent
-  /// is disabled, is not on a mesh, or no mesh lies within 10 units of the target.
+  /// Orders a walk to the mesh point nearest `target` within sampleDistance. False, with one
+  /// warning, when the agent is disabled, is not on a mesh, or no mesh lies that near the target;
+  /// a refused order changes nothing: an agent under way keeps walking its previous order, an
+  /// idle one stays idle (remainingDistance 0).
   bool SetDestination(const Vector3& target);
   /// The target of the current order; the agent's position without one.
   Vector3 destination() const;
@@ -101,6 +106,8 @@ class NavMeshAgent final : public Behaviour {
   void WriteTransform(const Vector3& meshPosition);
   Vector3 standingPoint() const;
   float placementDistance() const;
+  /// Path left below which the agent steers straight for its end (world units).
+  float FinalStretch() const;
   float DistanceLeft() const;
 
   NavMeshSurface* _surface = nullptr;  // cleared by the surface before it goes away
@@ -108,6 +115,7 @@ class NavMeshAgent final : public Behaviour {
   Vector3 _destination{0};
   bool _hasOrder = false;
   bool _arrived = false;
+  bool _finalStretch = false;          // on the last stretch: no avoidance
   bool _orderLost = false;             // order kept while off the mesh, renewed on joining
   bool _registered = false;
   Vector3 _written{std::numeric_limits<float>::quiet_NaN()};  // last position written to the transform

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerChanges.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -60,13 +62,28 @@ NavMeshBuildSettings SettingsOf(const NavMeshSurface& s) {
   return {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight};
 }
 
-NavMeshGeometry GatherGeometry(const NavMeshSurface& surface) {
-  NavMeshGeometry geometry;
+// The colliders a bake reads, in creation order.
+std::vector<Collider*> BakedColliders(const NavMeshSurface& surface) {
+  std::vector<Collider*> out;
   for (Collider* c : World::FindObjectsOfType<Collider>()) {
     if (!c->enabled() || c->isTrigger) continue;
     const int layer = c->gameObject().layer;
-    const bool obstacle = surface.obstacleLayers.Contains(layer);
-    if (!obstacle && !surface.walkableLayers.Contains(layer)) continue;
+    if (surface.obstacleLayers.Contains(layer) || surface.walkableLayers.Contains(layer)) out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<ObjectId> IdsOf(const std::vector<Collider*>& colliders) {
+  std::vector<ObjectId> ids;
+  ids.reserve(colliders.size());
+  for (const Collider* c : colliders) ids.push_back(c->id());
+  return ids;
+}
+
+NavMeshGeometry GatherGeometry(const NavMeshSurface& surface, const std::vector<Collider*>& colliders) {
+  NavMeshGeometry geometry;
+  for (Collider* c : colliders) {
+    const bool obstacle = surface.obstacleLayers.Contains(c->gameObject().layer);
     const glm::mat4 m = c->transform().localToWorldMatrix();
     if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
       geometry.AddBox(m, c->center, glm::abs(box->size), obstacle);
@@ -97,6 +114,7 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
       .Field("cellHeight", &NavMeshSurface::cellHeight)
       .ReadOnly("hasNavMesh", &NavMeshSurface::hasNavMesh)
       .ReadOnly("polygonCount", &NavMeshSurface::polygonCount)
+      .ReadOnly("bakeCount", &NavMeshSurface::bakeCount)
       .Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
       .Validate([](const NavMeshSurface& s, LoadContext& ctx) {
         if (NavMeshSettingsProblem problem = CheckNavMeshSettings(SettingsOf(s)); problem.field) {
@@ -110,11 +128,16 @@ int NavMeshSurface::polygonCount() const { return _data ? _data->polygonCount() 
 
 bool NavMeshSurface::BuildNavMesh() {
   _bakeTried = true;
+  ++_bakeCount;
+  _bakedFrame = Time::frameCount();
+  _seenChange = LayerChanges::Latest(walkableLayers.value | obstacleLayers.value);
   ReleaseAgents();
   _crowd.reset();
   _data.reset();
+  const std::vector<Collider*> colliders = BakedColliders(*this);
+  _bakedFrom = IdsOf(colliders);
   std::string error;
-  _data = engine::BuildNavMesh(GatherGeometry(*this), SettingsOf(*this), error);
+  _data = engine::BuildNavMesh(GatherGeometry(*this, colliders), SettingsOf(*this), error);
   if (!_data) {
     Debug::LogError("NavMeshSurface '" + gameObject().name + "': " + error + "; agents on it cannot move");
     return false;
@@ -125,7 +148,15 @@ bool NavMeshSurface::BuildNavMesh() {
 
 bool NavMeshSurface::EnsureBaked() {
   if (!_bakeTried) BuildNavMesh();
+  else FollowLevel();
   return _data != nullptr;
+}
+
+void NavMeshSurface::FollowLevel() {
+  const std::uint64_t latest = LayerChanges::Latest(walkableLayers.value | obstacleLayers.value);
+  if (latest == _seenChange || _bakedFrame == Time::frameCount()) return;
+  _seenChange = latest;
+  if (IdsOf(BakedColliders(*this)) != _bakedFrom) BuildNavMesh();  // a toggle and its undo leave it as it was
 }
 
 void NavMeshSurface::OnEnable() {

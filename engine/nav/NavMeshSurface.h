@@ -1,9 +1,16 @@
 #pragma once
 // A navigation mesh baked with Recast from the scene's colliders, and the crowd that moves the
-// agents standing on it. Bakes once, in its Start or at the first navigation use before that
-// (an agent order, a sample), from every enabled, solid (non-trigger) collider on an active
-// object whose layer is in walkableLayers or obstacleLayers. Boxes bake as their 12 triangles;
-// spheres and capsules as the boxes that enclose them, turned with their transform.
+// agents standing on it. Bakes in its Start or at the first navigation use before that (an agent
+// order, a sample), from every enabled, solid (non-trigger) collider on an active object whose
+// layer is in walkableLayers or obstacleLayers. Boxes bake as their 12 triangles; spheres and
+// capsules as the boxes that enclose them, turned with their transform.
+//
+// The mesh follows the level: when that set of colliders changes (a collider on one of its layers
+// is enabled, disabled, added or removed, or its object activated or deactivated), the surface
+// bakes again at the next navigation use (an order, a warp, a sample, or the frame's navigation
+// step), at most once per frame; a change after that frame's bake is taken at the next frame.
+// Moving or resizing a collider does not re-bake (call BuildNavMesh).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +55,8 @@ class NavMeshSurface final : public Behaviour {
   bool hasNavMesh() const { return _data != nullptr; }
   /// Polygons of the baked mesh; 0 without one.
   int polygonCount() const;
+  /// Bakes made so far (the first one, BuildNavMesh calls and re-bakes after level changes).
+  int bakeCount() const { return _bakeCount; }
 
   static void Reflect(TypeBuilder<NavMeshSurface>& t);
 
@@ -60,14 +69,21 @@ class NavMeshSurface final : public Behaviour {
  private:
   friend class NavMesh;
   friend class NavMeshAgent;
-  /// Bakes on first use; true when a mesh exists.
+  /// Bakes on first use, and again when its colliders changed (at most once per frame); true
+  /// when a mesh exists.
   bool EnsureBaked();
+  /// Bakes again if the colliders it was baked from changed and it has not baked this frame.
+  void FollowLevel();
   void ReleaseAgents();
 
   std::unique_ptr<NavMeshData> _data;
   std::unique_ptr<NavCrowd> _crowd;
   bool _bakeTried = false;
   bool _registered = false;
+  std::vector<ObjectId> _bakedFrom;  // the colliders of the last bake
+  std::uint64_t _seenChange = 0;          // newest change on its layers already looked at
+  std::int64_t _bakedFrame = -1;
+  int _bakeCount = 0;
 };
 
 }  // namespace engine

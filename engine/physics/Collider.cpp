@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerChanges.h"
 #include "engine/physics/CheckedField.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -46,12 +47,22 @@ Vector3 Axis(const glm::mat4& m, int i, float& scale) {
 Collider::~Collider() = default;
 
 void Collider::SetEnabled(bool enabled) {
+  if (enabled != _enabled && _live) LayerChanges::Note(gameObject().layer);
   _enabled = enabled;
   PhysicsWorld::EnabledChanged(*this);
 }
 
-void Collider::OnAttached() { PhysicsWorld::Add(*this); }
-void Collider::OnDetached() { PhysicsWorld::Remove(*this); }
+void Collider::OnAttached() {
+  _live = true;
+  LayerChanges::Note(gameObject().layer);
+  PhysicsWorld::Add(*this);
+}
+
+void Collider::OnDetached() {
+  _live = false;
+  LayerChanges::Note(gameObject().layer);
+  PhysicsWorld::Remove(*this);
+}
 
 WorldShape Collider::worldShape() const { return ShapeFor(transform().localToWorldMatrix()); }
 

@@ -78,6 +78,7 @@ class Collider : public Component {
   virtual LocalKey localKey() const = 0;
 
   bool _enabled = true;
+  bool _live = false;  // attached to a live object (not a template, not being copied)
 
  private:
   friend class PhysicsWorld;

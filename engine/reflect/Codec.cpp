@@ -100,9 +100,12 @@ void ReadRecord(const TypeInfo& type, void* self, const Json& v, LoadContext& ct
     auto scope = ctx.Enter(it.key());
     f->read(self, it.value(), ctx);
   }
+  if (type.afterRead) type.afterRead(self);
 }
 
 Json WriteRecord(const TypeInfo& type, const void* self) {
+  std::shared_ptr<const void> prepared;
+  if (type.prepareWrite) self = (prepared = type.prepareWrite(self)).get();
   Json out = Json::object();
   for (const FieldInfo& f : type.fields)
     if (f.serialized) out[f.name] = f.write(self);

@@ -10,6 +10,8 @@ std::string JsonUtility::Write(const TypeInfo* type, const void* self, bool pret
     Debug::LogError("JsonUtility.ToJson: the record's type is not registered");
     return "{}";
   }
+  std::shared_ptr<const void> prepared;
+  if (type->prepareWrite) self = (prepared = type->prepareWrite(self)).get();
   Json out = Json::object();
   for (const FieldInfo& f : type->fields)
     if (f.serialized) out[f.name] = f.write(self);
@@ -32,6 +34,7 @@ bool JsonUtility::Read(std::string_view text, const TypeInfo* type, void* self, 
       f->read(self, it.value(), ctx);
     }
     ctx.RunDeferred();
+    if (type->afterRead) type->afterRead(self);
     return true;
   } catch (const LoadError& e) {
     if (error) *error = e.what();

@@ -142,6 +142,29 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Plain records: `hook(C& copy)` runs on a copy of the record just before a JSON writer
+  /// writes it, so it can fill serialized fields from state that is not written (a map stored
+  /// as two lists); the record itself is left as it is.
+  template <class Fn>
+  TypeBuilder& BeforeWrite(Fn hook) {
+    static_assert(!std::is_base_of_v<Object, C> && std::is_copy_constructible_v<C>,
+                  "write hooks are for plain, copyable records");
+    _info.prepareWrite = [hook](const void* self) -> std::shared_ptr<const void> {
+      auto copy = std::make_shared<C>(*static_cast<const C*>(self));
+      hook(*copy);
+      return copy;
+    };
+    return *this;
+  }
+  /// Plain records: `hook(C& record)` runs after a JSON reader has set the record's fields from
+  /// a text it accepted (the fields it holds; the others keep their values).
+  template <class Fn>
+  TypeBuilder& AfterRead(Fn hook) {
+    static_assert(!std::is_base_of_v<Object, C>, "read hooks are for plain records");
+    _info.afterRead = [hook](void* self) { hook(*static_cast<C*>(self)); };
+    return *this;
+  }
+
   /// A component type added together with this one when missing.
   template <class T>
   TypeBuilder& Requires() {

@@ -74,6 +74,13 @@ class TypeInfo {
   /// Optional check of a loaded instance (degenerate values), called by the scene loader after
   /// the instance's fields are read and before references are resolved; refuses with ctx.Fail.
   std::function<void(const void* self, LoadContext& ctx)> validate;
+  /// Plain records, optional: a copy of the record given to its before-write hook, which the JSON
+  /// writers write instead of the record itself (so the hook may fill serialized fields from
+  /// state they cannot hold, e.g. a map into two lists, without changing the record).
+  std::function<std::shared_ptr<const void>(const void* self)> prepareWrite;
+  /// Plain records, optional: runs after a JSON reader has set the record's fields (e.g. rebuilds
+  /// a map from two lists). Not run when the reading was refused.
+  std::function<void(void* self)> afterRead;
   bool isObject = false;     ///< derives from Object
   bool isComponent = false;  ///< derives from Component
 

@@ -12,10 +12,15 @@
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/ScriptableObject.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ImageInfo.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteSheet.h"
+#include "engine/tween/Ease.h"
 
 #ifndef CAMP_DEFAULT_ASSETS
 #define CAMP_DEFAULT_ASSETS "assets"
@@ -68,7 +73,7 @@ const bool kHooked = Runtime::AddHook(FramePhase::RunEnd, 100, [] {
 
 const std::vector<std::string_view>& Extensions(AssetKind kind) {
   static const std::vector<std::string_view> prefab{".prefab.json"}, asset{".asset.json"}, scene{".scene.json"},
-      sprite{".png", ".jpg", ".sprite.json"};
+      sprite{".png", ".jpg", ".sprite.json"}, sheet{".sheet.json"};
   switch (kind) {
     case AssetKind::Prefab:
       return prefab;
@@ -78,6 +83,8 @@ const std::vector<std::string_view>& Extensions(AssetKind kind) {
       return scene;
     case AssetKind::Sprite:
       return sprite;
+    case AssetKind::SpriteSheet:
+      return sheet;
   }
   return asset;
 }
@@ -138,6 +145,116 @@ Json ReadContent(const std::string& path, AssetKind kind) {
   return ReadJsonFile(file, display);
 }
 
+// The tweening library's default ease, kept by name (an Ease member; the enum's names are
+// registered with the tweening library).
+void ReadEaseName(const Json& value, std::string& out, LoadContext& ctx) {
+  Ease ease{};
+  Codec<Ease>::Read(value, ease, ctx);
+  const EnumInfo* info = TypeRegistry::FindEnum(typeid(Ease));
+  if (info)
+    for (const auto& [name, member] : info->members)
+      if (member == static_cast<long long>(ease)) {
+        out = name;
+        return;
+      }
+  ctx.Fail("expected the name of an ease, got " + value.dump());
+}
+
+// A .sprite.json: {"width": 64, "height": 64, "pixelsPerUnit": 100}, every key optional.
+void ReadSpriteSettings(const Json& v, Sprite& out, LoadContext& ctx) {
+  if (!v.is_object()) detail::WrongType(ctx, "an object", v);
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    auto scope = ctx.Enter(it.key());
+    if (it.key() == "width" || it.key() == "height") {
+      int& field = it.key() == "width" ? out.width : out.height;
+      Codec<int>::Read(it.value(), field, ctx);
+      if (field < 0) ctx.Fail("expected a size of zero pixels or more");
+    } else if (it.key() == "pixelsPerUnit") {
+      Codec<float>::Read(it.value(), out.pixelsPerUnit, ctx);
+      if (!(out.pixelsPerUnit > 0)) ctx.Fail("expected a value greater than zero");
+    } else {
+      ctx.Fail("unknown key '" + it.key() + "' (expected width, height or pixelsPerUnit)");
+    }
+  }
+}
+
+// Four whole numbers [x, y, width, height] inside an image of `image`'s size.
+void ReadFrameRect(const Json& v, const Sprite& image, Sprite& frame, LoadContext& ctx) {
+  std::vector<int> r;
+  Codec<std::vector<int>>::Read(v, r, ctx);
+  if (r.size() != 4) ctx.Fail("expected [x, y, width, height] in pixels");
+  if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] > image.width - r[2] || r[1] > image.height - r[3])
+    ctx.Fail("the frame " + v.dump() + " lies outside the image (" + std::to_string(image.width) + " x " +
+             std::to_string(image.height) + " pixels)");
+  frame.x = r[0], frame.y = r[1], frame.width = r[2], frame.height = r[3];
+}
+
+std::unique_ptr<Sprite> FrameOf(const Sprite& image, std::string name) {
+  auto frame = std::make_unique<Sprite>();
+  frame->name = std::move(name);
+  frame->path = image.path;
+  frame->pixelsPerUnit = image.pixelsPerUnit;
+  return frame;
+}
+
+// A .sheet.json: its image and its frames, listed or cut as a grid.
+std::vector<std::unique_ptr<Sprite>> ReadSheet(const Json& v, SpriteSheet& sheet, LoadContext& ctx) {
+  if (!v.is_object()) detail::WrongType(ctx, "an object", v);
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "image" && it.key() != "frames" && it.key() != "grid") {
+      auto scope = ctx.Enter(it.key());
+      ctx.Fail("unknown key '" + it.key() + "' (expected image, and frames or grid)");
+    }
+  if (!v.contains("image")) ctx.Fail("expected \"image\": the asset path of the sheet's image");
+  {
+    auto scope = ctx.Enter("image");
+    std::string imagePath;
+    Codec<std::string>::Read(v["image"], imagePath, ctx);
+    sheet.image = AssetDatabase::LoadSprite(imagePath);
+    if (!sheet.image) ctx.Fail("no image or .sprite.json at '" + imagePath + "'");
+    if (sheet.image->width <= 0 || sheet.image->height <= 0) ctx.Fail("the image's size is unknown");
+  }
+  const Sprite& image = *sheet.image;
+  std::vector<std::unique_ptr<Sprite>> frames;
+  if (v.contains("frames") == v.contains("grid")) ctx.Fail("expected either \"frames\" or \"grid\"");
+  if (v.contains("grid")) {
+    auto scope = ctx.Enter("grid");
+    std::vector<int> cell;
+    Codec<std::vector<int>>::Read(v["grid"], cell, ctx);
+    if (cell.size() != 2 || cell[0] <= 0 || cell[1] <= 0 || image.width % cell[0] != 0 || image.height % cell[1] != 0)
+      ctx.Fail("expected [width, height] of a frame, in pixels, that divide the image (" + std::to_string(image.width) +
+               " x " + std::to_string(image.height) + ")");
+    for (int y = 0; y < image.height; y += cell[1])
+      for (int x = 0; x < image.width; x += cell[0]) {
+        auto frame = FrameOf(image, sheet.name + "_" + std::to_string(frames.size()));
+        frame->x = x, frame->y = y, frame->width = cell[0], frame->height = cell[1];
+        frames.push_back(std::move(frame));
+      }
+    return frames;
+  }
+  auto scope = ctx.Enter("frames");
+  const Json& list = v["frames"];
+  if (!list.is_array() || list.empty()) detail::WrongType(ctx, "a list of frames", list);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto item = ctx.Enter(i);
+    const Json& f = list[i];
+    if (!f.is_object() || !f.contains("name") || !f.contains("rect") || f.size() != 2)
+      detail::WrongType(ctx, "{\"name\": ..., \"rect\": [x, y, width, height]}", f);
+    std::string name;
+    {
+      auto field = ctx.Enter("name");
+      Codec<std::string>::Read(f["name"], name, ctx);
+      for (const auto& other : frames)
+        if (other->name == name) ctx.Fail("a second frame named '" + name + "'");
+    }
+    auto frame = FrameOf(image, name);
+    auto field = ctx.Enter("rect");
+    ReadFrameRect(f["rect"], image, *frame, ctx);
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
 void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
   if (!v.is_object()) detail::WrongType(ctx, "an object", v);
   for (auto it = v.begin(); it != v.end(); ++it) {
@@ -154,6 +271,8 @@ void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
     } else if (key == "frameRate") {
       Codec<int>::Read(value, out.frameRate, ctx);
       if (out.frameRate <= 0) ctx.Fail("the frame rate must be above 0");
+    } else if (key == "defaultEase") {
+      ReadEaseName(value, out.defaultEase, ctx);
     } else if (key == "tags") {
       Codec<std::vector<std::string>>::Read(value, out.tags, ctx);
     } else if (key == "scenes") {
@@ -167,7 +286,7 @@ void ReadSettings(const Json& v, ProjectSettings& out, LoadContext& ctx) {
       std::copy(layers.begin(), layers.end(), out.layers.begin());
     } else {
       ctx.Fail("unknown key '" + key +
-               "' (expected productName, version, layers, tags, fixedTimeStep, frameRate or scenes)");
+               "' (expected productName, version, layers, tags, fixedTimeStep, frameRate, defaultEase or scenes)");
     }
   }
 }
@@ -256,6 +375,7 @@ Object* AssetDatabase::LoadAsset(std::string_view path) {
   const std::string key = Normalise(path, AssetKind::Asset);
   if (auto it = s.assets.find(key); it != s.assets.end()) return it->second;
   if (!Exists(key, AssetKind::Asset) && Exists(key, AssetKind::Sprite)) return LoadSprite(key);
+  if (!Exists(key, AssetKind::Asset) && Exists(key, AssetKind::SpriteSheet)) return LoadSpriteSheet(key);
   const Json json = ReadContent(key, AssetKind::Asset);
   LoadContext ctx(DisplayName(key, AssetKind::Asset));
   SceneLoader::AllowAssets(ctx);
@@ -282,9 +402,40 @@ Sprite* AssetDatabase::LoadSprite(std::string_view path) {
   auto sprite = std::make_unique<Sprite>();
   sprite->name = Stem(key);
   sprite->path = key;
+  const std::string file = FindFile(key, AssetKind::Sprite);
+  if (file.ends_with(".sprite.json")) {
+    const std::string display = DisplayName(key, AssetKind::Sprite);
+    LoadContext ctx(display);
+    ReadSpriteSettings(ReadJsonFile(file, display), *sprite, ctx);
+  } else if (auto size = ReadImageSize(file)) {
+    sprite->width = size->width;
+    sprite->height = size->height;
+  } else {
+    Debug::LogWarning("Sprite '" + key + "': " + DisplayName(key, AssetKind::Sprite) +
+                      " is not a readable PNG or JPEG image; its size is unknown (0 x 0)");
+  }
   Sprite* raw = sprite.get();
   s.assets.emplace(key, raw);
   Adopt(std::move(sprite));
+  return raw;
+}
+
+SpriteSheet* AssetDatabase::LoadSpriteSheet(std::string_view path) {
+  Loaded& s = State();
+  const std::string key = Normalise(path, AssetKind::SpriteSheet);
+  const std::string cacheKey = key + ".sheet";  // a sheet may share its path with its image
+  if (auto it = s.assets.find(cacheKey); it != s.assets.end()) return dynamic_cast<SpriteSheet*>(it->second);
+  if (!Exists(key, AssetKind::SpriteSheet)) return nullptr;
+  const std::string display = DisplayName(key, AssetKind::SpriteSheet);
+  const Json json = ReadContent(key, AssetKind::SpriteSheet);
+  LoadContext ctx(display);
+  auto sheet = std::make_unique<SpriteSheet>();
+  sheet->name = Stem(key);
+  std::vector<std::unique_ptr<Sprite>> frames = ReadSheet(json, *sheet, ctx);
+  for (auto& frame : frames) sheet->frames.push_back(static_cast<Sprite*>(Adopt(std::move(frame))));
+  SpriteSheet* raw = sheet.get();
+  s.assets.emplace(cacheKey, raw);
+  Adopt(std::move(sheet));
   return raw;
 }
 

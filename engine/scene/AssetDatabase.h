@@ -1,8 +1,8 @@
 #pragma once
 // The files under assets/: project settings, prefab templates, shared data assets and resources.
 // Paths are relative to the assets folder and have no extension ("prefabs/Tree", "data/OnLoad",
-// "scenes/walk"); the kind of asset adds it (.prefab.json, .asset.json, .scene.json, and .png,
-// .jpg or .sprite.json for sprites). Prefab templates and data assets are loaded once per run and
+// "scenes/walk"); the kind of asset adds it (.prefab.json, .asset.json, .scene.json, .png, .jpg
+// or .sprite.json for sprites, .sheet.json for sprite sheets). Prefab templates and data assets are loaded once per run and
 // shared; they survive scene loads and go away at the end of the run.
 #include <memory>
 #include <string>
@@ -17,8 +17,9 @@ class GameObject;
 class Object;
 class ScriptableObject;
 class Sprite;
+class SpriteSheet;
 
-enum class AssetKind { Prefab, Asset, Scene, Sprite };
+enum class AssetKind { Prefab, Asset, Scene, Sprite, SpriteSheet };
 
 class AssetDatabase {
  public:
@@ -39,8 +40,14 @@ class AssetDatabase {
   /// Shared data asset ("data/OnLoad"), or a sprite when only an image of that path exists.
   /// Throws LoadError naming the file and JSON path. Owned by the run; valid until it ends.
   static Object* LoadAsset(std::string_view path);
-  /// Shared sprite named after the file stem; null when no image or .sprite.json has that path.
+  /// Shared sprite named after the file stem, sized from the image's header (a .sprite.json gives
+  /// "width", "height" and "pixelsPerUnit" itself); null when no image or .sprite.json has that
+  /// path. An image whose header cannot be read logs a warning and gives a 0 × 0 sprite; a
+  /// refused .sprite.json throws LoadError naming the file and JSON path.
   static Sprite* LoadSprite(std::string_view path);
+  /// Shared sprite sheet (NAME.sheet.json, see SpriteSheet.h); null when there is none. Throws
+  /// LoadError naming the file and JSON path when refused.
+  static SpriteSheet* LoadSpriteSheet(std::string_view path);
   /// Raw JSON of a scene ("scenes/walk"); throws LoadError when missing or invalid.
   static Json ReadScene(std::string_view path);
 

@@ -22,4 +22,22 @@ Object* Resources::LoadAsset(std::string_view path) {
   }
 }
 
+Sprite* Resources::LoadSprite(std::string_view path) {
+  try {
+    return AssetDatabase::LoadSprite(Path(path));
+  } catch (const LoadError& e) {
+    Debug::LogError(e.what());
+    return nullptr;
+  }
+}
+
+SpriteSheet* Resources::LoadSpriteSheet(std::string_view path) {
+  try {
+    return AssetDatabase::LoadSpriteSheet(Path(path));
+  } catch (const LoadError& e) {
+    Debug::LogError(e.what());
+    return nullptr;
+  }
+}
+
 }  // namespace engine

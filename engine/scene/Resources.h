@@ -1,6 +1,7 @@
 #pragma once
 // Assets the game loads by path at run time, stored under assets/resources/: prefabs
-// ("UI/AlertPrefab"), data assets ("GameSettings") and sprites ("Sprites/coin"). What is returned
+// ("UI/AlertPrefab"), data assets ("GameSettings"), sprites ("Sprites/coin") and sprite sheets
+// ("Sprites/coins", a .sheet.json; its frames by SpriteSheet::Frame). What is returned
 // is shared and owned by the run (valid until it ends); copy prefabs with Instantiate.
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ScriptableObject.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteSheet.h"
 
 namespace engine {
 
@@ -38,23 +40,31 @@ class Resources {
   /// Null when missing or refused (logged).
   static GameObject* LoadPrefab(std::string_view path);
   static Object* LoadAsset(std::string_view path);
+  static Sprite* LoadSprite(std::string_view path);
+  static SpriteSheet* LoadSpriteSheet(std::string_view path);
 
   template <class T>
   static std::vector<AssetKind> KindsOf() {
     if constexpr (std::is_same_v<T, Sprite>)
       return {AssetKind::Sprite};
+    else if constexpr (std::is_same_v<T, SpriteSheet>)
+      return {AssetKind::SpriteSheet};
     else if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
       return {AssetKind::Prefab};
     else if constexpr (std::is_base_of_v<ScriptableObject, T>)
       return {AssetKind::Asset};
     else
-      return {AssetKind::Asset, AssetKind::Prefab, AssetKind::Sprite};
+      return {AssetKind::Asset, AssetKind::Prefab, AssetKind::Sprite, AssetKind::SpriteSheet};
   }
 
   template <class T>
   static T* Pick(const std::string& path, AssetKind kind) {
     if (kind == AssetKind::Sprite) {
-      if constexpr (std::is_base_of_v<T, Sprite>) return AssetDatabase::LoadSprite(Path(path));
+      if constexpr (std::is_base_of_v<T, Sprite>) return LoadSprite(path);
+      return nullptr;
+    }
+    if (kind == AssetKind::SpriteSheet) {
+      if constexpr (std::is_base_of_v<T, SpriteSheet>) return LoadSpriteSheet(path);
       return nullptr;
     }
     if (kind == AssetKind::Prefab) {

@@ -331,7 +331,8 @@ void SceneLoader::AllowAssets(LoadContext& ctx) {
     return AssetDatabase::LoadPrefab(path);
   };
   ctx.loadAsset = [c](std::string_view path) {
-    if (!AssetDatabase::Exists(path, AssetKind::Asset) && !AssetDatabase::Exists(path, AssetKind::Sprite))
+    if (!AssetDatabase::Exists(path, AssetKind::Asset) && !AssetDatabase::Exists(path, AssetKind::Sprite) &&
+        !AssetDatabase::Exists(path, AssetKind::SpriteSheet))
       c->Fail("no data asset '" + std::string(path) + "'");
     return AssetDatabase::LoadAsset(path);
   };

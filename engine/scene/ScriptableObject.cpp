@@ -12,7 +12,15 @@ ScriptableObject* ScriptableObject::Adopt(std::unique_ptr<ScriptableObject> asse
 
 void ScriptableObject::Reflect(TypeBuilder<ScriptableObject>& t) { t.Base<Object>(); }
 
-void Sprite::Reflect(TypeBuilder<Sprite>& t) { t.Base<ScriptableObject>().Field("path", &Sprite::path); }
+void Sprite::Reflect(TypeBuilder<Sprite>& t) {
+  t.Base<ScriptableObject>()
+      .Field("path", &Sprite::path)
+      .Field("x", &Sprite::x)
+      .Field("y", &Sprite::y)
+      .Field("width", &Sprite::width)
+      .Field("height", &Sprite::height)
+      .Field("pixelsPerUnit", &Sprite::pixelsPerUnit);
+}
 
 namespace {
 const bool kRegistered = RegisterType<ScriptableObject>("ScriptableObject") && RegisterType<Sprite>("Sprite");

@@ -37,7 +37,7 @@ struct Request {
   bool hasPosition = false, hasAmount = false;
   Vector3 position{0}, amount{0};
   float time = 1, delay = 0;
-  Ease ease = kDefaultEase;
+  Ease ease = TweenStore::DefaultEase();  // the fluent library's, so both follow the project
   bool ignoreTimeScale = false;
   std::string_view onComplete;
   const TweenArg* params = nullptr;

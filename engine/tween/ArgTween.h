@@ -4,7 +4,7 @@
 //   "position"          MoveTo: Vector3, or a Transform / GameObject whose position is read now
 //   "amount"            ShakeScale, PunchScale: Vector3, the largest change of the scale
 //   "time"              seconds (default 1)
-//   "easetype"          Ease, or its name ("linear", "OutBack"...); MoveTo only (default OutQuad)
+//   "easetype"          Ease, or its name ("linear", "OutBack"...); MoveTo only (default: the fluent library's, OutQuad unless the project sets another)
 //   "delay"             seconds before it starts (default 0)
 //   "ignoretimescale"   bool: run on unscaled time (default false)
 //   "oncomplete"        name of a registered operation called at the end on every behaviour of

@@ -14,7 +14,8 @@ enum class Ease : std::uint8_t {
   InExpo, OutExpo, InOutExpo,
 };
 
-/// The ease a tween gets when none is set.
+/// The built-in default ease: what a tween gets when none is set, unless the project's
+/// "defaultEase" or Tweens::SetDefaultEase chose another.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 /// Eased progress of `t` for 0 < t < 1 (no clamping; see EaseValue).

@@ -1,6 +1,9 @@
 #include "engine/tween/Tween.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/TweenStore.h"
 
 namespace engine {
@@ -98,6 +101,70 @@ template class TweenSettings<Sequence>;
 
 Tween& Tween::SetEase(Ease ease) {
   if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) TweenStore::HotOf(slot).ease = ease;
+  return *this;
+}
+
+namespace {
+
+// Slot of a tween that may still be given a start value; warns and gives kNone otherwise.
+std::uint32_t FromSlot(TweenHandle handle) {
+  const std::uint32_t slot = LiveSlot(handle);
+  if (slot == kNone) return kNone;
+  if (TweenStore::HotOf(slot).flags & kStarted) {
+    Debug::LogWarning("Tween.From: the tween has already started; give its start value when making it.");
+    return kNone;
+  }
+  return slot;
+}
+
+void RefuseFrom(const char* form) {
+  Debug::LogWarning(std::string("Tween.From(") + form + "): this kind of tween takes no start value of that form; it starts from its current value.");
+}
+
+}  // namespace
+
+Tween& Tween::From(const Vector3& start) {
+  const std::uint32_t slot = FromSlot(_handle);
+  if (slot == kNone) return *this;
+  Hot& h = TweenStore::HotOf(slot);
+  Cold& c = TweenStore::ColdOf(slot);
+  switch (h.kind) {
+    case TweenKind::Move:
+    case TweenKind::Jump: c.transform->SetPosition(start); break;
+    case TweenKind::LocalMove:
+    case TweenKind::LocalJump: c.transform->SetLocalPosition(start); break;
+    case TweenKind::Scale: c.transform->SetLocalScale(start); break;
+    default: RefuseFrom("Vector3"); return *this;
+  }
+  c.v0 = Vector4(start, 0);
+  h.flags |= kFromGiven;
+  return *this;
+}
+
+Tween& Tween::From(float start) {
+  const std::uint32_t slot = FromSlot(_handle);
+  if (slot == kNone) return *this;
+  Hot& h = TweenStore::HotOf(slot);
+  Cold& c = TweenStore::ColdOf(slot);
+  switch (h.kind) {
+    case TweenKind::Scale: return From(Vector3(start));
+    case TweenKind::Float:
+      h.from = start;
+      h.setFloat(start);
+      break;
+    case TweenKind::MoveAxis:
+    case TweenKind::LocalMoveAxis: {
+      const bool world = h.kind == TweenKind::MoveAxis;
+      Vector3 p = world ? c.transform->position() : c.transform->localPosition();
+      p[c.axis] = start;
+      if (world) c.transform->SetPosition(p);
+      else c.transform->SetLocalPosition(p);
+      h.from = start;
+      break;
+    }
+    default: RefuseFrom("float"); return *this;
+  }
+  h.flags |= kFromGiven;
   return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/SmallFunction.h"
@@ -89,8 +90,15 @@ class Tween : public TweenSettings<Tween> {
   Tween() = default;
   explicit Tween(TweenHandle h) : TweenSettings(h) {}
 
-  /// Easing curve (default OutQuad).
+  /// Easing curve (default: Tweens::DefaultEase(), OutQuad unless the project sets another).
   Tween& SetEase(Ease ease);
+  /// Makes this a "from" tween: `start` is written to the target at once, in this call, and the
+  /// tween runs from it to its end value instead of reading a start value when it starts.
+  /// Vector form: moves (world, local, jumps) and scales. Float form: float value tweens (fades,
+  /// fills, slider values, To), one-axis moves, uniform scales. Refused with a warning for other
+  /// kinds and for a tween that has already started.
+  Tween& From(const Vector3& start);
+  Tween& From(float start);
   /// Plays `loops` times in all (-1: without end), each repetition as `type` says.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   /// Reads the duration argument as a speed (units, or degrees for rotations, per second); the

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -43,6 +45,7 @@ struct StoreState {
   std::vector<std::vector<std::uint32_t>> found;
   int foundDepth = 0;
   double fixedNow = 0;  // time of the last physics step
+  Ease defaultEase = kDefaultEase;
 };
 
 // Never destroyed: objects destroyed during program exit still report to it.
@@ -52,6 +55,14 @@ StoreState& S() {
 }
 
 void OnObjectDestroyed(ObjectId id);
+
+// The project's "defaultEase" by name; the loader of project.json has checked it.
+Ease ProjectEase() {
+  const std::string& name = ProjectSettings::Current().defaultEase;
+  if (const EnumInfo* info = TypeRegistry::FindEnum(typeid(Ease)))
+    if (const long long* value = info->Find(name)) return static_cast<Ease>(*value);
+  return kDefaultEase;
+}
 
 const bool kRegistered = Statics::Register([] { TweenStore::Clear(); }) && Object::AddDestroyListener(&OnObjectDestroyed);
 const bool kHooked = Runtime::AddHook(FramePhase::FixedTweens, 0, [] { TweenStore::Step(UpdateType::Fixed); }) &&
@@ -190,7 +201,7 @@ void Start(std::uint32_t slot) {
   float distance = 0;
   switch (h.kind) {
     case TweenKind::Float:
-      if (auto* a = std::get_if<FloatAccess>(&c.access)) h.from = a->get();
+      if (auto* a = std::get_if<FloatAccess>(&c.access); a && !(h.flags & kFromGiven)) h.from = a->get();
       distance = std::abs(h.to - h.from);
       break;
     case TweenKind::Int:
@@ -205,14 +216,21 @@ void Start(std::uint32_t slot) {
       }
       distance = glm::length(c.v1 - c.v0);
       break;
-    case TweenKind::Move: c.v0 = Vector4(c.transform->position(), 0); break;
+    case TweenKind::Move:
+    case TweenKind::Jump:
+      if (!(h.flags & kFromGiven)) c.v0 = Vector4(c.transform->position(), 0);
+      break;
     case TweenKind::LocalMove:
-    case TweenKind::LocalJump: c.v0 = Vector4(c.transform->localPosition(), 0); break;
-    case TweenKind::Scale: c.v0 = Vector4(c.transform->localScale(), 0); break;
+    case TweenKind::LocalJump:
+      if (!(h.flags & kFromGiven)) c.v0 = Vector4(c.transform->localPosition(), 0);
+      break;
+    case TweenKind::Scale:
+      if (!(h.flags & kFromGiven)) c.v0 = Vector4(c.transform->localScale(), 0);
+      break;
     case TweenKind::MoveAxis:
     case TweenKind::LocalMoveAxis: {
       const Vector3 p = h.kind == TweenKind::MoveAxis ? c.transform->position() : c.transform->localPosition();
-      h.from = p[c.axis];
+      if (!(h.flags & kFromGiven)) h.from = p[c.axis];
       distance = std::abs(h.to - h.from);
       break;
     }
@@ -249,7 +267,7 @@ void Start(std::uint32_t slot) {
     case TweenKind::Sequence: break;
   }
   if (h.kind == TweenKind::Move || h.kind == TweenKind::LocalMove || h.kind == TweenKind::Scale ||
-      h.kind == TweenKind::LocalJump)
+      h.kind == TweenKind::LocalJump || h.kind == TweenKind::Jump)
     distance = glm::length(Vector3(c.v1) - Vector3(c.v0));
   if (h.flags & kSpeedBased) {
     h.flags &= ~kSpeedBased;
@@ -312,12 +330,14 @@ void Apply(std::uint32_t slot, std::int32_t loop, float t) {
       else c.transform->SetLocalPosition(pos);
       break;
     }
-    case TweenKind::LocalJump: {
+    case TweenKind::LocalJump:
+    case TweenKind::Jump: {
       Vector3 pos = Mix(Vector3(c.v0), Vector3(c.v1), pf);
       const float arcs = e * static_cast<float>(c.jumps);
       const float f = arcs - std::floor(arcs);
       pos.y += c.v1.w * 4 * f * (1 - f);
-      c.transform->SetLocalPosition(pos);
+      if (h.kind == TweenKind::Jump) c.transform->SetPosition(pos);
+      else c.transform->SetLocalPosition(pos);
       break;
     }
     case TweenKind::Rotate:
@@ -531,7 +551,7 @@ std::uint32_t TweenStore::Create(TweenKind kind, const Object* target, float dur
   h.duration = std::max(0.0f, duration);
   c.target = target ? target->id() : ObjectId{};
   h.kind = kind;
-  h.ease = kDefaultEase;
+  h.ease = s.defaultEase;
   h.loopType = LoopType::Restart;
   h.flags = 0;
   h.loops = 1;
@@ -697,6 +717,9 @@ int TweenStore::ActiveCount() {
   return active;
 }
 
+void TweenStore::SetDefaultEase(Ease ease) { S().defaultEase = ease; }
+Ease TweenStore::DefaultEase() { return S().defaultEase; }
+
 void TweenStore::Step(UpdateType laneType) {
   StoreState& s = S();
   const int lane = static_cast<int>(laneType);
@@ -719,7 +742,7 @@ void TweenStore::Step(UpdateType laneType) {
       const float local = static_cast<float>(elapsed);
       if (local > 0 && local + static_cast<float>(kTimeEpsilon) < h.duration) [[likely]] {
         const float t = local * h.invDuration;
-        const float e = h.ease == kDefaultEase ? t * (2 - t) : EaseCurve(h.ease, t);  // the default inline
+        const float e = h.ease == Ease::OutQuad ? t * (2 - t) : EaseCurve(h.ease, t);  // the usual ease inline
         h.setFloat(h.from + (h.to - h.from) * e);
         continue;
       }
@@ -755,6 +778,7 @@ void TweenStore::Clear() {
   std::fill(s.byTarget.begin(), s.byTarget.end(), kNone);
   s.foundDepth = 0;
   s.fixedNow = 0;
+  s.defaultEase = ProjectEase();
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class Transform;
 
 enum class TweenKind : std::uint8_t {
   Float, Int, Vector,                       // generic values through accessors
-  Move, LocalMove, MoveAxis, LocalMoveAxis, Scale, LocalJump,
+  Move, LocalMove, MoveAxis, LocalMoveAxis, Scale, LocalJump, Jump,
   Rotate, LocalRotate, LookAt,
   ShakeScale, PunchScale,                   // the named-argument library's scale effects
   Call,                                     // a delayed call or a sequence callback
@@ -41,6 +41,7 @@ enum Flags : std::uint8_t {
   kNested = 16,      // played by a sequence, not by a lane
   kHasUpdate = 32,   // has an OnUpdate callback
   kPlain = 64,       // started float tween, one play, no OnUpdate: the step's short path
+  kFromGiven = 128,  // a "from" tween: the start value was given when it was made
 };
 
 /// What the step loop reads for every tween: one 64-byte line.
@@ -85,7 +86,7 @@ struct Cold {
   TweenCallback onUpdate, onComplete;
   Access access;
   Transform* transform = nullptr;  // transform kinds: valid while the target is alive
-  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jump: v1.w height
+  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jumps: v1.w height
   Quaternion q0{1, 0, 0, 0};       // rotation start
   Vector3 axisVec{0, 1, 0};        // rotation axis (Fast), angle in `angle`
   float angle = 0;                 // degrees
@@ -124,6 +125,10 @@ class TweenStore {
   static int KillId(std::int64_t id, bool complete);
   static bool HasTarget(const Object* target);
   static int ActiveCount();
+
+  /// The ease new records get.
+  static void SetDefaultEase(Ease ease);
+  static Ease DefaultEase();
 
   /// Advances every tween of a lane to the current time of its clock.
   static void Step(UpdateType lane);

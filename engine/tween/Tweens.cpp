@@ -82,6 +82,13 @@ Tween Tweens::LocalJump(Transform* t, const Vector3& to, float height, int jumps
   return tween;
 }
 
+Tween Tweens::Jump(Transform* t, const Vector3& worldTo, float height, int jumps, float duration) {
+  if (!t) return Refuse("Jump"), Tween();
+  Tween tween = MakeTransformTween(TweenKind::Jump, t, worldTo, duration, height);
+  TweenStore::ColdOf(TweenStore::Slot(tween.handle())).jumps = std::max(1, jumps);
+  return tween;
+}
+
 namespace {
 Tween MakeRotation(TweenKind kind, Transform* t, const Vector3& to, float duration, RotateMode mode) {
   Tween tween = MakeTransformTween(kind, t, to, duration);
@@ -184,6 +191,9 @@ Tween Tweens::DelayedCall(float delay, TweenCallback callback, bool ignoreTimeSc
 Sequence Tweens::CreateSequence() {
   return Sequence(TweenStore::HandleOf(TweenStore::Create(TweenKind::Sequence, nullptr, 0)));
 }
+
+void Tweens::SetDefaultEase(Ease ease) { TweenStore::SetDefaultEase(ease); }
+Ease Tweens::DefaultEase() { return TweenStore::DefaultEase(); }
 
 int Tweens::Kill(const Object* target, bool complete) { return TweenStore::KillTarget(target, complete); }
 int Tweens::Kill(std::string_view id, bool complete) { return TweenStore::KillId(id, complete); }

@@ -40,6 +40,9 @@ class Tweens {
   static Tween MoveZ(Transform* t, float to, float duration) { return MoveAxis(t, 2, to, duration); }
   /// Local move to `to` with `jumps` arcs of `height` above the straight path.
   static Tween LocalJump(Transform* transform, const Vector3& to, float height, int jumps, float duration);
+  /// World-space jump: moves the world position to `worldTo` with `jumps` arcs of `height` world
+  /// units above the straight path (along world up), whatever the transform's parent does meanwhile.
+  static Tween Jump(Transform* transform, const Vector3& worldTo, float height, int jumps, float duration);
   /// Rotates the world rotation towards Euler angles `to`.
   static Tween Rotate(Transform* transform, const Vector3& to, float duration, RotateMode mode = RotateMode::Fast);
   static Tween LocalRotate(Transform* transform, const Vector3& to, float duration, RotateMode mode = RotateMode::Fast);
@@ -75,6 +78,11 @@ class Tweens {
   static int Complete(const Object* target) { return Kill(target, true); }
   static int Complete(std::string_view id) { return Kill(id, true); }
   static int Complete(std::int64_t id) { return Kill(id, true); }
+  /// The ease of tweens made from now on that set none. Each run starts with the project's
+  /// "defaultEase" (assets/project.json; OutQuad when not given).
+  static void SetDefaultEase(Ease ease);
+  static Ease DefaultEase();
+
   /// True when a tween or sequence with this target is active.
   static bool IsTweening(const Object* target);
   /// Tweens and sequences running (not counting those inside sequences).

@@ -28,7 +28,8 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount, true)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Method("SetNativeSize", &Image::SetNativeSize);
 }
 
 void Image::SetFillAmount(float amount) { _fillAmount = ui::ClampUnit(amount); }
@@ -36,6 +37,13 @@ void Image::SetFillAmount(float amount) { _fillAmount = ui::ClampUnit(amount); }
 std::string Image::spriteName() const {
   const Sprite* s = sprite.Get();
   return s ? s->name : std::string();
+}
+
+void Image::SetNativeSize() {
+  const Sprite* s = sprite.Get();
+  if (!s || s->width <= 0 || s->height <= 0) return;
+  if (auto* rect = GetComponent<RectTransform>())
+    rect->SetSizeDelta(Vector2(static_cast<float>(s->width), static_cast<float>(s->height)));
 }
 
 }  // namespace engine

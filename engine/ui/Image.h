@@ -32,6 +32,9 @@ class Image final : public Graphic {
   void SetFillAmount(float amount);
   /// Name of the sprite, or "" without one.
   std::string spriteName() const;
+  /// Sizes the rectangle (its size delta) to the sprite's own rectangle, in pixels; nothing
+  /// without a sprite or with one of unknown size.
+  void SetNativeSize();
 
   static void Reflect(TypeBuilder<Image>& t);
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -340,6 +341,131 @@ TEST_F(NavMeshTest, SceneFilesSetSurfaceAndAgentFieldsAndRefuseBadValues) {
     EXPECT_THAT(e.what(), HasSubstr("bad.scene.json"));
     EXPECT_THAT(e.what(), HasSubstr("cellSize"));
   }
+}
+
+// Two floors with a gap between them that a bridge (held inactive, as an unlockable holds its
+// zone) closes: x from -10 to 0, the gap from 0 to 4, the far floor from 4 to 14.
+class NavFollowTest : public NavMeshTest {
+ protected:
+  NavMeshSurface* TwoFloors() {
+    Box("Near", {-5, -0.5f, 0}, {10, 1, 6});
+    Box("Far", {9, -0.5f, 0}, {10, 1, 6});
+    bridge = Box("Bridge", {2, -0.5f, 0}, {4.5f, 1, 6});
+    bridge->SetActive(false);
+    NavMeshSurface* surface = Surface();
+    Frames(1);  // baked in its Start
+    return surface;
+  }
+  GameObject* bridge = nullptr;
+};
+
+TEST_F(NavFollowTest, AZoneSwitchedOnIsWalkableForAnOrderGivenInTheSameFrame) {
+  NavMeshSurface* surface = TwoFloors();
+  NavMeshAgent* agent = Agent("Customer", {-6, 0, 0});
+  Frames(1);
+  ASSERT_EQ(surface->bakeCount(), 1);
+  // Without the bridge the far floor is not reachable: the walk ends at the near edge.
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_LT(Position(agent).x, 0);
+
+  bridge->SetActive(true);  // the unlockable's scene event, then at once the next order
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  EXPECT_EQ(surface->bakeCount(), 2);
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).x, 10, 0.1f);
+
+  bridge->SetActive(false);  // switched off again: the next navigation step takes it out
+  Frames(1);
+  EXPECT_EQ(surface->bakeCount(), 3);
+  EXPECT_FALSE(NavMesh::SamplePosition({2, 0, 0}, 0.5f));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NavFollowTest, ChangesBakeAtMostOncePerFrameAndOnlyForTheSurfacesLayers) {
+  NavMeshSurface* surface = TwoFloors();
+  GameObject* wall = Box("Wall", {-5, 1, 0}, {1, 2, 6}, kObstacle);
+  wall->SetActive(false);
+  GameObject* other = Box("Unrelated", {-5, 3, 0}, {1, 1, 1}, kIgnored);
+  Frames(1);
+  const int before = surface->bakeCount();
+  other->SetActive(false);                     // not on its layers
+  bridge->SetActive(true), bridge->SetActive(false);  // on and off again: the same colliders
+  Frames(2);
+  EXPECT_EQ(surface->bakeCount(), before);
+
+  // Several changes in one frame: one bake at the first use, the later change waits a frame.
+  bridge->SetActive(true);
+  wall->SetActive(true);
+  EXPECT_TRUE(NavMesh::SamplePosition({2, 0, 0}, 0.5f));
+  EXPECT_EQ(surface->bakeCount(), before + 1);
+  bridge->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_TRUE(NavMesh::SamplePosition({2, 0, 0}, 0.5f));  // still this frame's mesh
+  EXPECT_FALSE(NavMesh::SamplePosition({-5, 0, 0}, 0.5f));  // the wall is cut out already
+  EXPECT_EQ(surface->bakeCount(), before + 1);
+  Frames(1);
+  EXPECT_EQ(surface->bakeCount(), before + 2);
+  EXPECT_FALSE(NavMesh::SamplePosition({2, 0, 0}, 0.5f));
+
+  World::Destroy(wall);  // a removed obstacle frees its floor again
+  Frames(2);
+  EXPECT_EQ(surface->bakeCount(), before + 3);
+  EXPECT_TRUE(NavMesh::SamplePosition({-5, 0, 0}, 0.5f));
+}
+
+TEST_F(NavFollowTest, AgentsWalkingWhenTheMeshChangesKeepTheirOrders) {
+  NavMeshSurface* surface = TwoFloors();
+  NavMeshAgent* agent = Agent("Helper", {-8, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({-1, 0, 2}));
+  Frames(20);
+  bridge->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(surface->bakeCount(), 2);
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).x, -1, 0.1f);
+  EXPECT_NEAR(Position(agent).z, 2, 0.1f);
+}
+
+TEST_F(NavFollowTest, AnOrderGivenAsAZoneClosesReplacesTheOldOneQuietly) {
+  TwoFloors();
+  bridge->SetActive(true);
+  NavMeshAgent* agent = Agent("Soldier", {-8, 0, 0});
+  Frames(1);
+  agent->sampleDistance = 1;
+  ASSERT_TRUE(agent->SetDestination({2, 0, 0}));  // on the bridge
+  Frames(30);
+  bridge->SetActive(false);  // its old destination is gone; the new order lies on its floor
+  ASSERT_TRUE(agent->SetDestination({-8, 0, 2}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).z, 2, 0.1f);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(NavMeshTest, DestinationsAreSampledWithinTheAgentsDistanceAndARefusedOrderChangesNothing) {
+  Floor();  // its mesh ends half a unit inside the floor's edge at x = 10
+  NavMeshAgent* agent = Agent("Snake", {-6, 0, 0});
+  agent->sampleDistance = 3;
+  ASSERT_TRUE(agent->SetDestination({11, 0, 0}));  // 1.5 off the mesh: snapped onto it
+  EXPECT_NEAR(agent->destination().x, 11, 1e-6f);   // the order is what was asked
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).x, 9.5f, 0.1f);
+
+  ASSERT_TRUE(agent->SetDestination({-6, 0, 0}));
+  Frames(30);
+  EXPECT_FALSE(agent->SetDestination({14, 0, 0}));  // 4.5 off: refused
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Snake"));
+  EXPECT_THAT(warnings[0], HasSubstr("within 3 units"));
+  EXPECT_EQ(agent->destination(), Vector3(-6, 0, 0));  // the walk under way goes on
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 60 * 6));
+  EXPECT_NEAR(Position(agent).x, -6, 0.1f);
+
+  agent->ResetPath();  // an idle agent stays idle when refused
+  EXPECT_FALSE(agent->SetDestination({0, 0, 20}));
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  agent->sampleDistance = 12;  // a longer reach accepts it
+  EXPECT_TRUE(agent->SetDestination({0, 0, 20}));
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ class PlatformTest : public EngineTest {
       const std::string ev = j["ev"];
       if (ev != "ads" && ev != "analytics" && ev != "social" && ev != "review" && ev != "attribution") continue;
       std::string entry = ev;
-      if (j.contains("kind")) entry += ":" + j["kind"].get<std::string>();
-      if (j.contains("op")) entry += ":" + j["op"].get<std::string>();
+      // append, not ":" + text: GCC 12 warns falsely about that concatenation in Release
+      if (j.contains("kind")) entry.append(":").append(j["kind"].get<std::string>());
+      if (j.contains("op")) entry.append(":").append(j["op"].get<std::string>());
       out.push_back(entry);
     }
     return out;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/reflect/Reflect.h"
@@ -115,6 +117,67 @@ TEST_F(JsonUtilityTest, OverwriteKeepsAbsentFieldsAndRefusesBadTextWithoutChange
     EXPECT_EQ(save.fileName, "x") << c.text;
     EXPECT_EQ(save.counts, std::vector<int>(3, 0)) << c.text;
   }
+}
+
+// A map kept as two lists in the text, as a save record's dictionary is: the hooks fill the
+// lists before writing and rebuild the map after reading.
+struct Counts {
+  std::vector<std::string> keys;
+  std::vector<int> values;
+  std::map<std::string, int> map;  // what the game uses; not written itself
+  int afterReads = 0;
+  static void Reflect(TypeBuilder<Counts>& t) {
+    t.Field("keys", &Counts::keys)
+        .Field("values", &Counts::values)
+        .BeforeWrite([](Counts& c) {
+          c.keys.clear();
+          c.values.clear();
+          for (const auto& [k, v] : c.map) c.keys.push_back(k), c.values.push_back(v);
+        })
+        .AfterRead([](Counts& c) {
+          c.map.clear();
+          for (std::size_t i = 0; i < std::min(c.keys.size(), c.values.size()); ++i) c.map[c.keys[i]] = c.values[i];
+          ++c.afterReads;
+        });
+  }
+};
+
+struct Holder {
+  std::string name;
+  Counts potions;
+  std::vector<Counts> zones;
+  static void Reflect(TypeBuilder<Holder>& t) {
+    t.Field("name", &Holder::name).Field("potions", &Holder::potions).Field("zones", &Holder::zones);
+  }
+};
+
+const bool kHooksRegistered = RegisterType<Counts>("JsonCounts") && RegisterType<Holder>("JsonHolder");
+
+TEST_F(JsonUtilityTest, RecordHooksStoreAMapAsTwoListsAtAnyDepth) {
+  Holder h;
+  h.name = "camp";
+  h.potions.map = {{"blue", 3}, {"red", 1}};
+  h.zones.resize(1);
+  h.zones[0].map = {{"shop", 1}};
+  const std::string text = JsonUtility::ToJson(h);
+  EXPECT_EQ(text,
+            R"({"name":"camp","potions":{"keys":["blue","red"],"values":[3,1]},"zones":[{"keys":["shop"],"values":[1]}]})");
+  EXPECT_TRUE(h.potions.keys.empty());  // the writer filled a copy, not the record
+
+  Holder back;
+  ASSERT_TRUE(JsonUtility::FromJsonOverwrite(text, back));
+  EXPECT_EQ(back.potions.map, h.potions.map);
+  EXPECT_EQ(back.zones.at(0).map, h.zones[0].map);
+  EXPECT_EQ(back.potions.afterReads, 1);
+
+  // Top level too; a refused text runs no hook and changes nothing.
+  Counts counts;
+  ASSERT_TRUE(JsonUtility::FromJsonOverwrite(R"({"keys": ["wood"], "values": [9]})", counts));
+  EXPECT_EQ(counts.map, (std::map<std::string, int>{{"wood", 9}}));
+  EXPECT_EQ(JsonUtility::ToJson(counts), R"({"keys":["wood"],"values":[9]})");
+  EXPECT_FALSE(JsonUtility::FromJsonOverwrite(R"({"keys": ["stone"], "values": ["many"]})", counts));
+  EXPECT_EQ(counts.map, (std::map<std::string, int>{{"wood", 9}}));
+  EXPECT_EQ(counts.afterReads, 1);
 }
 
 }  // namespace

@@ -52,6 +52,23 @@ TEST_F(UiElementsTest, FractionsAreClampedToZeroOne) {
   }
 }
 
+TEST_F(UiElementsTest, NativeSizeIsTheSpritesPixelRectangle) {
+  auto* image = GameObject::Create("Coin")->AddComponent<Image>();
+  auto* rect = image->GetComponent<RectTransform>();
+  image->SetNativeSize();  // no sprite: the size stays
+  EXPECT_EQ(rect->sizeDelta(), Vector2(100, 100));
+  auto* unknown = ScriptableObject::CreateInstance<Sprite>();
+  image->sprite = unknown;
+  image->SetNativeSize();  // a sprite of unknown size: the size stays too
+  EXPECT_EQ(rect->sizeDelta(), Vector2(100, 100));
+  auto* coin = ScriptableObject::CreateInstance<Sprite>();
+  coin->width = 48;
+  coin->height = 24;
+  image->sprite = coin;
+  image->SetNativeSize();
+  EXPECT_EQ(rect->sizeDelta(), Vector2(48, 24));
+}
+
 TEST_F(UiElementsTest, SliderClampsAndRoundsToWholeNumbers) {
   auto* slider = GameObject::Create("S")->AddComponent<Slider>();
   slider->SetMinValue(1);
