@@ -224,6 +224,11 @@ std::vector<std::unique_ptr<Sprite>> ReadSheet(const Json& v, SpriteSheet& sheet
     if (cell.size() != 2 || cell[0] <= 0 || cell[1] <= 0 || image.width % cell[0] != 0 || image.height % cell[1] != 0)
       ctx.Fail("expected [width, height] of a frame, in pixels, that divide the image (" + std::to_string(image.width) +
                " x " + std::to_string(image.height) + ")");
+    // A described size of millions of pixels cut in 1 x 1 cells would make billions of frames.
+    constexpr long long kMaxFrames = 65536;
+    const long long count = static_cast<long long>(image.width / cell[0]) * (image.height / cell[1]);
+    if (count > kMaxFrames)
+      ctx.Fail("a sheet has at most " + std::to_string(kMaxFrames) + " frames; this grid cuts " + std::to_string(count));
     for (int y = 0; y < image.height; y += cell[1])
       for (int x = 0; x < image.width; x += cell[0]) {
         auto frame = FrameOf(image, sheet.name + "_" + std::to_string(frames.size()));
