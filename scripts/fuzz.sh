@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 target="${1#fuzz_}"
 seconds="$2"
 jobs="${CAMP_JOBS:-4}"
+# The targets write their data dirs under $TMPDIR: on a memory file system every flush is free,
+# which makes the store's target about fifteen times faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAMP_FUZZ=ON \
   -DCAMP_TESTS=OFF -DCAMP_BENCH=OFF >/dev/null
