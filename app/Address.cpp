@@ -73,8 +73,8 @@ std::optional<std::string> ParseAddress(std::string_view text, AddressUse use, A
   if (auto error = ParseMemberPath(rest.substr(dot + 1), out)) return error;
 
   out.type = engine::TypeRegistry::Find(out.component);
-  if (!out.type || (!out.type->isComponent && out.component != "GameObject"))
-    return "unknown component type '" + out.component + "'";
+  if (!out.type) return engine::TypeRegistry::UnknownType(out.component, "component type");
+  if (!out.type->isComponent && out.component != "GameObject") return "'" + out.component + "' is not a component type";
   if (use == AddressUse::Call) {
     if (!out.subPath.empty()) return std::string("an operation takes no sub-path");
     out.method = out.type->FindMethod(out.member, &out.methodOwner);

@@ -201,6 +201,8 @@ void ReadInputs(const Json& doc, Scenario& s, LoadContext& ctx) {
 Scenario ReadScenario(const std::string& path) {
   Scenario s;
   s.file = path;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw engine::LoadError(path + ": is a folder, not a scenario file");
   const Json doc = engine::ReadJsonFile(path, path);
   LoadContext ctx(path);
   if (!doc.is_object()) ctx.Fail("expected a scenario object");

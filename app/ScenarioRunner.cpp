@@ -12,11 +12,13 @@
 #include "engine/app/FileSystem.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -72,10 +74,42 @@ void ApplyInputs(const Scenario& s) {
     if (it.key().starts_with("anim/")) engine::AnimatorController::AddInline(it.key(), it.value());
     else engine::AssetDatabase::AddInline(it.key(), it.value(), s.file + ": assetsInline." + it.key());
   }
+  engine::AssetDatabase::CheckInline();  // also what nothing refers to
 }
 
-// Sets are tried on a scratch instance of their type, so a value the field cannot take is refused
-// before the run. Sub-paths into lists a fresh instance lacks are left to the run.
+// The first registered concrete component type that is an `abstract` one, or null.
+const engine::TypeInfo* ConcreteOf(const engine::TypeInfo& abstract) {
+  for (const engine::TypeInfo* t : engine::TypeRegistry::All())
+    if (t->create && t->isComponent && t->IsA(abstract)) return t;
+  return nullptr;
+}
+
+// Why `path` can never exist in `root` (a key into a value that is not an object, an index into
+// one that is not a list, a key a record lacks); empty when it exists or may exist later (an
+// index past the end of a list a fresh instance holds).
+std::string NeverThere(const engine::Json& root, const std::vector<PathStep>& path) {
+  auto a = [](const engine::Json& v) {
+    const std::string name = v.type_name();
+    return (name == "array" || name == "object" ? "an " : "a ") + name;
+  };
+  const engine::Json* at = &root;
+  for (const PathStep& step : path) {
+    if (step.isIndex) {
+      if (!at->is_array()) return a(*at) + " has no [" + std::to_string(step.index) + "]";
+      if (step.index >= at->size()) return {};
+      at = &(*at)[step.index];
+    } else {
+      if (!at->is_object()) return a(*at) + " has no '" + step.key + "'";
+      if (!at->contains(step.key)) return "the value has no '" + step.key + "'";
+      at = &(*at)[step.key];
+    }
+  }
+  return {};
+}
+
+// Sets are tried on a scratch instance of their type (for an abstract type, of the first type
+// derived from it), with the checks a scene file's value gets, so a value the loader would
+// refuse is refused before the run. Sub-paths into lists a fresh instance lacks are left to the run.
 void CheckSetValues(const Scenario& s) {
   engine::GameObject* scratch = engine::World::CreateObject("(scenario check)", true);
   struct Cleanup {
@@ -85,9 +119,13 @@ void CheckSetValues(const Scenario& s) {
   for (const Step& step : s.steps) {
     const Address& a = step.address;
     if (step.kind != StepKind::Set || !a.field) continue;
+    LoadContext ctx(s.file);
+    auto scope = ctx.Enter(step.where + ".value");
     if (a.component != "GameObject" && !FindMemberOwner(*scratch, a, false)) {
-      if (!a.type->create) continue;  // abstract: nothing to try it on
-      std::unique_ptr<engine::Object> made = a.type->create();
+      const engine::TypeInfo* concrete = a.type->create ? a.type : ConcreteOf(*a.type);
+      if (!concrete)
+        ctx.FailAt(step.where + ".set", "'" + a.component + "' is abstract and no registered component type derives from it");
+      std::unique_ptr<engine::Object> made = concrete->create();
       auto* component = dynamic_cast<engine::Component*>(made.get());
       if (!component) continue;
       made.release();
@@ -95,11 +133,22 @@ void CheckSetValues(const Scenario& s) {
     }
     void* self = FindMemberOwner(*scratch, a, false);
     if (!self) continue;
-    LoadContext ctx(s.file);
-    auto scope = ctx.Enter(step.where + ".value");
-    if (!a.subPath.empty() && !Descend(a.field->write(self), a.subPath)) continue;
+    if (!a.subPath.empty() && a.field) {
+      const engine::Json whole = a.field->write(self);
+      if (std::string never = NeverThere(whole, a.subPath); !never.empty())
+        ctx.FailAt(step.where + ".set", "'" + a.text + "' can never exist: " + never);
+      if (!Descend(whole, a.subPath)) continue;
+    }
     std::string error;
     if (!WriteValue(self, a, step.value, ctx, error, false)) throw engine::LoadError(error);
+    engine::Object* target = a.component == "GameObject" ? static_cast<engine::Object*>(scratch) : nullptr;
+    if (!target)
+      for (const auto& c : scratch->components())
+        if (a.type->cast(c.get())) {
+          target = c.get();
+          break;
+        }
+    if (target && target->GetType()) target->GetType()->Check(*target, ctx);
   }
 }
 
@@ -131,7 +180,10 @@ class Runner {
       case StepKind::Joystick:
         line.erase("path");
         line["value"] = step.value;
-        FeedJoystick(step.value[0].get<float>(), step.value[1].get<float>());
+        if (!FeedJoystick(step.value[0].get<float>(), step.value[1].get<float>()) && !_warnedNoJoystick) {
+          _warnedNoJoystick = true;  // once per run
+          engine::Debug::LogWarning(_s.file + ": " + step.where + ": the scene has no Joystick; joystick steps move nothing");
+        }
         break;
       case StepKind::Pause:
         line.erase("path");
@@ -196,6 +248,7 @@ class Runner {
   }
 
   const Scenario& _s;
+  bool _warnedNoJoystick = false;
 };
 
 int Refuse(const std::string& message) {

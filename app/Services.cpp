@@ -1,13 +1,17 @@
 #include "app/Services.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/World.h"
 #include "engine/packages/Joystick.h"
 #include "engine/platform/PlatformConfig.h"
 #include "engine/reflect/LoadContext.h"
 
 namespace app {
 
-void FeedJoystick(float x, float y) { engine::Joystick::Feed(engine::Vector2(x, y)); }
+bool FeedJoystick(float x, float y) {
+  engine::Joystick::Feed(engine::Vector2(x, y));
+  return engine::World::FindObjectOfType<engine::Joystick>(true) != nullptr;
+}
 
 void ConfigurePlatform(const engine::Json& block, engine::LoadContext& ctx) {
   engine::Application::Configure(block, ctx);

@@ -5,7 +5,10 @@
 // Exit status: 0 success, 1 a run that failed, 2 a bad command line.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <iostream>
 
 #include "app/PlayRunner.h"
@@ -15,10 +18,26 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 
-int Usage(const CLI::App& cli, const std::string& error) {
-  std::cerr << "camp: " << error << "\n\n" << cli.help();
+// One line on standard error; the full help is one `--help` away.
+int Usage(const std::string& error) {
+  std::cerr << "camp: " << error << " (see camp --help)\n";
   return kBadCommandLine;
 }
+
+// Seconds of play: a plain number, 0 or more.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      double value = -1;
+      try {
+        std::size_t used = 0;
+        value = std::stod(text, &used);
+        if (used != text.size()) value = -1;
+      } catch (const std::exception&) {
+        value = -1;
+      }
+      return value >= 0 && std::isfinite(value) ? std::string() : "expected seconds, a number of 0 or more (e.g. 1.5), got '" + text + "'";
+    },
+    "SECONDS");
 
 }  // namespace
 
@@ -39,8 +58,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--data-dir", play.dataDir, "Persistent data path (default: $CAMP_DATA_DIR, $XDG_DATA_HOME/camp, ~/.local/share/camp)");
   playCmd->add_option("--seed", play.seed, "Seed of the random source (default 1)");
   playCmd->add_flag("--headless", play.headless, "Play without a window");
-  playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot play (not available yet)");
-  playCmd->add_option("--seconds", play.seconds, "Seconds to play (default 10)")->check(CLI::NonNegativeNumber);
+  playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot play the game by itself");
+  playCmd->add_option("--seconds", play.seconds, "Seconds to play, 0 or more (default 10)")->check(kSeconds);
 
   app::RunCommand run;
   std::uint32_t seed = 1;
@@ -59,7 +78,7 @@ int main(int argc, char** argv) {
     std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    return Usage(cli, e.what());
+    return Usage(e.what());
   }
 
   if (*playCmd) return app::Play(play);
@@ -67,5 +86,5 @@ int main(int argc, char** argv) {
     if (*seedOption) run.seed = seed;
     return app::RunScenario(run);
   }
-  return Usage(cli, "expected a command: play or run");
+  return Usage("expected a command: play or run");
 }

@@ -84,6 +84,7 @@ void Animator::SetControllerPath(const std::string& path) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   _controller = std::move(controller);
+  _warnedNoController.clear();
   _values.clear();
   if (_controller) {
     for (const AnimatorParameter& p : _controller->parameters) _values.push_back({p.defaultFloat, p.defaultInt, p.defaultBool, 0});
@@ -99,7 +100,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 int Animator::Lookup(int id, AnimatorParameterType type, const char* operation) const {
   auto where = [this] { return "Animator on '" + transform().GetPath() + "'"; };
   if (!_controller) {
-    Debug::LogWarning(where() + " has no controller: " + operation + " '" + NameOf(id) + "' does nothing");
+    // Once per animator and parameter: game code sets parameters every frame.
+    if (std::find(_warnedNoController.begin(), _warnedNoController.end(), id) == _warnedNoController.end()) {
+      _warnedNoController.push_back(id);
+      Debug::LogWarning(where() + " has no controller: " + operation + " '" + NameOf(id) + "' does nothing");
+    }
     return -1;
   }
   const int index = _controller->FindParameter(id);

@@ -119,6 +119,7 @@ class Animator : public Behaviour {
   std::string _controllerPath;
   std::shared_ptr<const AnimatorController> _controller;
   std::vector<Value> _values;
+  mutable std::vector<int> _warnedNoController;  // parameter ids already warned about
   std::size_t _state = 0;
   float _time = 0;
   int _loops = 0;

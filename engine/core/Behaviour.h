@@ -45,6 +45,8 @@ class Behaviour : public Component {
   bool IsInvoking(std::string_view method = {}) const;
 
   bool hasStarted() const { return _started; }
+  /// The type's registered start order (0 unless the type sets one; lower wakes and starts first).
+  int executionOrder() const { return _executionOrder; }
 
  private:
   friend class World;
@@ -54,6 +56,8 @@ class Behaviour : public Component {
   bool _objectActive = false;  // mirrors gameObject().activeInHierarchy() for the frame's walks
   bool _awoken = false;
   bool _startQueued = false;
+  bool _destroyed = false;     // destruction began: no further OnEnable / OnDisable
+  int _executionOrder = 0;     // cached from the type description when attached
   int _routineCount = 0;
   std::size_t _listIndex = 0;  // in the world's behaviour list
 };

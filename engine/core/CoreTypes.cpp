@@ -1,6 +1,10 @@
 // Descriptions of the engine's own object types, so scenes, probes and calls can name them.
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 
@@ -15,7 +19,14 @@ struct CoreTypes {
         .Field("layer", &GameObject::layer)
         .Property("active", &GameObject::activeSelf, &GameObject::SetActive)
         .ReadOnly("activeInHierarchy", &GameObject::activeInHierarchy)
-        .Method("SetActive", &GameObject::SetActive);
+        .Method("SetActive", &GameObject::SetActive)
+        .Validate([](const GameObject& go, LoadContext& ctx) {
+          // What the scene reader's own keys allow, for values set through the description.
+          if (go.layer < 0 || go.layer > 31) ctx.Fail("layer " + std::to_string(go.layer) + " is not a layer (0 to 31)");
+          const auto& tags = ProjectSettings::Current().tags;
+          if (std::find(tags.begin(), tags.end(), go.tag) == tags.end())
+            ctx.Fail("unknown tag '" + go.tag + "' (not in the project's tags)");
+        });
   }
   static void TransformType(TypeBuilder<Transform>& t) {
     t.Base<Component>()

@@ -26,6 +26,9 @@ class GameObject final : public Object {
   Transform& transform() const { return *_transform; }
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const { return _activeInHierarchy; }
+  /// How many times the object became active in the hierarchy (services use it to tell an
+  /// object switched off and on again since they last looked).
+  std::uint32_t activations() const { return _activations; }
   /// Runs Awake/OnEnable or OnDisable through the subtree whose activeInHierarchy changes.
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
@@ -107,6 +110,7 @@ class GameObject final : public Object {
   bool _awoken = false;
   bool _template = false;
   bool _destroying = false;
+  std::uint32_t _activations = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }

@@ -9,6 +9,8 @@ class Time {
   /// Scaled game seconds since the run started (frame 1 is at 1 / frameRate).
   static float time() { return static_cast<float>(_time); }
   static double timeAsDouble() { return _time; }
+  /// The frame's game seconds, also inside a physics step (where time() is the step's own time).
+  static double frameTimeAsDouble() { return _inFixedStep ? _frameTime : _time; }
   static float unscaledTime() { return static_cast<float>(_unscaledTime); }
   static double unscaledTimeAsDouble() { return _unscaledTime; }
   /// Scaled seconds of this frame; inside FixedUpdate, the fixed step.
@@ -30,6 +32,7 @@ class Time {
   friend struct TimeControl;
   static inline double _time = 0, _unscaledTime = 0, _deltaTime = 0, _unscaledDeltaTime = 0;
   static inline double _fixedDeltaTime = 0.02, _fixedTime = 0, _timeScale = 1;
+  static inline double _frameTime = 0;  // the frame's time while a physics step runs
   static inline std::int64_t _frameCount = 0;
   static inline bool _inFixedStep = false;
 };

@@ -50,12 +50,16 @@ void Trace::Write(std::string_view ev, const Fields& fields) {
   if (!s.file) return;
   Fields line = Fields::object();
   // Game seconds rounded to 0.1 ms keep lines short and stable.
-  line["t"] = std::round(Time::timeAsDouble() * 10000.0) / 10000.0;
+  // Every line of a frame carries the frame's time, so `t` never goes backwards; a line written
+  // inside a physics step adds that step's own time as "ft".
+  auto rounded = [](double seconds) { return std::round(seconds * 10000.0) / 10000.0; };
+  line["t"] = rounded(Time::frameTimeAsDouble());
   line["f"] = Time::frameCount();
   line["ev"] = ev;
   if (fields.is_object()) {
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   }
+  if (Time::inFixedTimeStep()) line["ft"] = rounded(Time::timeAsDouble());
   s.line = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   s.line.push_back('\n');
   std::fwrite(s.line.data(), 1, s.line.size(), s.file);

@@ -43,6 +43,26 @@ void Collect(GameObject& go, std::vector<GameObject*>& out) {
   for (Transform* child : go.transform().children()) Collect(child->gameObject(), out);
 }
 
+// Stable insertion sort of the start queue by execution order: no allocation, and a no-op pass
+// when every order is the same (the common case).
+void SortByExecutionOrder(std::vector<Ref<Behaviour>>& queue) {
+  auto key = [](const Ref<Behaviour>& r) {
+    const Behaviour* b = r.Get();
+    return b ? b->executionOrder() : 0;
+  };
+  for (std::size_t i = 1; i < queue.size(); ++i) {
+    const int k = key(queue[i]);
+    if (key(queue[i - 1]) <= k) continue;
+    Ref<Behaviour> moving = queue[i];
+    std::size_t j = i;
+    while (j > 0 && key(queue[j - 1]) > k) {
+      queue[j] = queue[j - 1];
+      --j;
+    }
+    queue[j] = moving;
+  }
+}
+
 struct WalkGuard {
   WalkGuard() { ++State().walking; }
   ~WalkGuard() { --State().walking; }
@@ -69,8 +89,12 @@ const std::string& GameObject::sceneName() const { return World::SceneName(_scen
 
 Component* GameObject::AddComponent(std::string_view typeName) {
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type || !type->isComponent) {
-    Debug::LogError("AddComponent: '" + std::string(typeName) + "' is not a registered component type");
+  if (!type) {
+    Debug::LogError("AddComponent: " + TypeRegistry::UnknownType(typeName, "component type"));
+    return nullptr;
+  }
+  if (!type->isComponent) {
+    Debug::LogError("AddComponent: '" + std::string(typeName) + "' is not a component type");
     return nullptr;
   }
   return AddComponent(*type);
@@ -211,6 +235,8 @@ GameObject* World::CreateObject(std::string name, bool asTemplate) {
 void World::AddBehaviour(Behaviour& b) {
   WorldState& s = State();
   b._objectActive = b.gameObject()._activeInHierarchy;
+  const TypeInfo* type = b.GetType();
+  b._executionOrder = type ? type->executionOrder : 0;
   b._listIndex = s.behaviours.size();
   s.behaviours.push_back(&b);
 }
@@ -230,8 +256,13 @@ void World::AttachComponent(GameObject& go, Component& c) {
 }
 
 void World::Activate(GameObject& root) {
+  GameObject* roots[] = {&root};
+  Activate(roots);
+}
+
+void World::Activate(std::span<GameObject* const> roots) {
   std::vector<GameObject*> tree;
-  Collect(root, tree);
+  for (GameObject* root : roots) Collect(*root, tree);
   for (GameObject* go : tree) {
     go->_live = true;
     for (const auto& c : go->_components) {
@@ -239,7 +270,15 @@ void World::Activate(GameObject& root) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) AddBehaviour(*b);
     }
   }
-  OnHierarchyActiveChanged(root);
+  // Every object of the load counts as active before the first Awake, so lookups from an early
+  // object's Awake find the later ones.
+  std::vector<GameObject*> woken;
+  for (GameObject* root : roots) {
+    const Transform* parent = root->transform().parent();
+    const bool active = root->_activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+    if (!root->_template && active && !root->_activeInHierarchy) MarkHierarchy(*root, true, woken);
+  }
+  Wake(woken);
 }
 
 void World::QueueStart(Behaviour& b) {
@@ -248,21 +287,64 @@ void World::QueueStart(Behaviour& b) {
   State().startQueue.emplace_back(&b);
 }
 
-void World::AwakeAndEnable(GameObject& go) {
-  // Index loops: Awake may add components.
-  for (std::size_t i = 0; i < go._components.size() && go._activeInHierarchy; ++i) {
+void World::AwakeAndEnable(GameObject& go, const int* order) {
+  // Components added by an Awake run their own lifecycle in AddComponent: only the ones present
+  // now are walked (by index, as the list may grow).
+  const std::size_t count = go._components.size();
+  auto eligible = [&](std::size_t i) -> Behaviour* {
     auto* b = dynamic_cast<Behaviour*>(go._components[i].get());
+    if (!b || b->_destroyed || (order && b->_executionOrder != *order)) return nullptr;
+    return b;
+  };
+  for (std::size_t i = 0; i < count && go._activeInHierarchy; ++i) {
+    Behaviour* b = eligible(i);
     if (b && !b->_awoken) {
       b->_awoken = true;
       b->Awake();
     }
   }
-  for (std::size_t i = 0; i < go._components.size() && go._activeInHierarchy; ++i) {
-    auto* b = dynamic_cast<Behaviour*>(go._components[i].get());
+  for (std::size_t i = 0; i < count && go._activeInHierarchy; ++i) {
+    Behaviour* b = eligible(i);
     if (b && b->_awoken && b->_enabled) {
       b->OnEnable();
       QueueStart(*b);
     }
+  }
+}
+
+void World::Wake(const std::vector<GameObject*>& objects) {
+  // The execution orders present, ascending; one pass per order, objects in file order.
+  std::vector<int> orders;
+  for (GameObject* go : objects)
+    for (const auto& c : go->_components)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (std::find(orders.begin(), orders.end(), b->_executionOrder) == orders.end()) orders.push_back(b->_executionOrder);
+  std::sort(orders.begin(), orders.end());
+  const bool single = orders.size() <= 1;
+  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());  // an Awake may destroy at once
+  for (int order : orders) {
+    for (const Ref<GameObject>& r : refs) {
+      GameObject* go = r.Get();
+      if (!go || !go->_activeInHierarchy) continue;  // deactivated by an earlier Awake
+      AwakeAndEnable(*go, single ? nullptr : &order);
+    }
+  }
+}
+
+void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObject*>& changed) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
+    go->_activeInHierarchy = nowActive;
+    if (nowActive) ++go->_activations;
+    LayerChanges::Note(go->layer);
+    for (const auto& c : go->_components)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
+    changed.push_back(go);
+    const auto& kids = go->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
 }
 
@@ -273,29 +355,17 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
   if (nowActive == root._activeInHierarchy) return;
   // Set every changed flag first, then run the callbacks, each against the current state.
   std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
-    if (go != &root && !go->_activeSelf) continue;  // stays inactive either way
-    go->_activeInHierarchy = nowActive;
-    LayerChanges::Note(go->layer);
-    for (const auto& c : go->_components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
-    changed.push_back(go);
-    const auto& kids = go->transform().children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  MarkHierarchy(root, nowActive, changed);
+  if (nowActive) {
+    Wake(changed);
+    return;
   }
   for (GameObject* go : changed) {
-    if (go->_activeInHierarchy != nowActive) continue;
-    if (nowActive) {
-      AwakeAndEnable(*go);
-      continue;
-    }
+    if (go->_activeInHierarchy) continue;  // reactivated by an earlier callback
     for (std::size_t i = 0; i < go->_components.size(); ++i) {
       auto* b = dynamic_cast<Behaviour*>(go->_components[i].get());
       if (!b) continue;
-      if (b->_awoken && b->_enabled) b->OnDisable();
+      if (b->_awoken && b->_enabled && !b->_destroyed) b->OnDisable();
       RoutineScheduler::StopAll(*b);
     }
   }
@@ -303,7 +373,7 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
 
 void World::OnBehaviourEnabledChanged(Behaviour& b) {
   GameObject& go = b.gameObject();
-  if (!go._live || !go._activeInHierarchy || !b._awoken) return;
+  if (!go._live || !go._activeInHierarchy || !b._awoken || b._destroyed) return;
   if (b._enabled) {
     b.OnEnable();
     QueueStart(b);
@@ -316,6 +386,7 @@ void World::RunStarts() {
   WorldState& s = State();
   std::vector<Ref<Behaviour>> queue;
   queue.swap(s.startQueue);
+  SortByExecutionOrder(queue);
   for (const Ref<Behaviour>& ref : queue) {
     Behaviour* b = ref.Get();
     if (!b) continue;
@@ -334,20 +405,20 @@ void World::RunFixedUpdate() { ForEachRunning([](Behaviour& b) { b.FixedUpdate()
 void World::RunUpdate() { ForEachRunning([](Behaviour& b) { b.Update(); }); }
 void World::RunLateUpdate() { ForEachRunning([](Behaviour& b) { b.LateUpdate(); }); }
 
-// Application events reach every behaviour of an active object, enabled or not.
+// Application events reach every behaviour of the world, enabled or not, on active objects or not.
 template <class Fn>
-static void ForEachOnActiveObject(std::vector<Behaviour*>& list, Fn&& fn) {
+static void ForEachBehaviour(std::vector<Behaviour*>& list, Fn&& fn) {
   WalkGuard guard;
   for (std::size_t i = 0, n = list.size(); i < n; ++i)
-    if (list[i] && list[i]->gameObject().activeInHierarchy()) fn(*list[i]);
+    if (list[i]) fn(*list[i]);
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-  ForEachOnActiveObject(State().behaviours, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+  ForEachBehaviour(State().behaviours, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 void World::BroadcastApplicationQuit() {
-  ForEachOnActiveObject(State().behaviours, [](Behaviour& b) { b.OnApplicationQuit(); });
+  ForEachBehaviour(State().behaviours, [](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
@@ -458,12 +529,19 @@ void World::DestroyNow(Object& target) {
   if (auto* go = dynamic_cast<GameObject*>(&target)) {
     std::vector<GameObject*> tree;
     Collect(*go, tree);
+    // Which behaviours hear OnDisable is settled first: a callback that deactivates or disables
+    // objects of the tree calls no second OnDisable.
+    std::vector<Behaviour*> disabling;
     for (GameObject* node : tree) {
       node->_destroying = true;
-      if (!node->_activeInHierarchy) continue;
-      for (std::size_t i = 0; i < node->_components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(node->_components[i].get()); b && b->_awoken && b->_enabled) b->OnDisable();
+      for (const auto& c : node->_components) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || b->_destroyed) continue;
+        if (node->_activeInHierarchy && b->_awoken && b->_enabled) disabling.push_back(b);
+        b->_destroyed = true;
+      }
     }
+    for (Behaviour* b : disabling) b->OnDisable();
     for (GameObject* node : tree) {
       for (std::size_t i = 0; i < node->_components.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(node->_components[i].get());
@@ -502,7 +580,10 @@ void World::DestroyNow(Object& target) {
     return;
   }
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    if (b->_awoken && b->_enabled && owner._activeInHierarchy) b->OnDisable();
+    if (b->_destroyed) return;  // already on its way out (its own OnDisable destroyed it)
+    const bool disable = b->_awoken && b->_enabled && owner._activeInHierarchy;
+    b->_destroyed = true;
+    if (disable) b->OnDisable();
     if (b->_awoken) b->OnDestroy();
     RoutineScheduler::StopAll(*b);
     if (owner._live) {

@@ -6,8 +6,10 @@
 //   by it (they have not started yet anyway);
 // - destruction is deferred to the end of the frame (Destroy), so no list shrinks during a walk;
 // - Start runs from a queue that is swapped out first: behaviours enabled during step 2 start at
-//   the next frame's step 2.
+//   the next frame's step 2; a queue runs lower execution orders first, then in queue order;
+// - a destroyed behaviour hears no further OnEnable / OnDisable, whatever its callbacks change.
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,6 +28,10 @@ class World {
   /// Takes a freshly built live tree into the world: OnAttached for its components, then Awake
   /// and OnEnable where it is active in the hierarchy.
   static void Activate(GameObject& root);
+  /// The same for the roots of one load (a scene file): every object is created and counts as
+  /// active before the first Awake; then Awake and OnEnable run in file order, lower execution
+  /// orders first.
+  static void Activate(std::span<GameObject* const> roots);
 
   /// Deep copy of `original` with every component; references inside the copied tree point to
   /// the copies. The copy is named "<name>(Clone)". With `worldPositionStays` the copy keeps the
@@ -71,6 +77,7 @@ class World {
   static void RunLateUpdate();
   /// Step 9: carries out due destroys.
   static void ProcessDestroys();
+  /// Reach every behaviour of the world: on inactive objects and disabled ones too.
   static void BroadcastApplicationPause(bool paused);
   static void BroadcastApplicationQuit();
 
@@ -93,7 +100,12 @@ class World {
   static void AttachComponent(GameObject& go, Component& c);
   static void OnHierarchyActiveChanged(GameObject& root);
   static void OnBehaviourEnabledChanged(Behaviour& b);
-  static void AwakeAndEnable(GameObject& go);
+  /// Awake, then OnEnable, of the object's behaviours (of one execution order when given).
+  static void AwakeAndEnable(GameObject& go, const int* order = nullptr);
+  /// Wakes objects just marked active: per execution order (ascending), in list order.
+  static void Wake(const std::vector<GameObject*>& objects);
+  /// Sets activeInHierarchy through the subtree and lists the objects that changed.
+  static void MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObject*>& changed);
   static void QueueStart(Behaviour& b);
   static void DestroyNow(Object& target);
   static void Compact();

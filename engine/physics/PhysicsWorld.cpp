@@ -172,8 +172,14 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::EnabledChanged(const Collider& c) {
   WorldState& s = State();
   const int slot = c._physicsSlot;
-  if (slot >= 0 && static_cast<std::size_t>(slot) < s.entries.size() && s.entries[static_cast<std::size_t>(slot)].collider == &c)
-    s.entries[static_cast<std::size_t>(slot)].enabled = c.enabled();
+  if (slot < 0 || static_cast<std::size_t>(slot) >= s.entries.size() || s.entries[static_cast<std::size_t>(slot)].collider != &c)
+    return;
+  Entry& e = s.entries[static_cast<std::size_t>(slot)];
+  e.enabled = c.enabled();
+  if (e.enabled) return;
+  // Switched off: its contacts end at the next step even if it is switched on again before then.
+  for (Contact& k : s.contacts)
+    if (k.seqA == e.seq || k.seqB == e.seq) k.broken = true;
 }
 
 void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int delta) {
@@ -246,8 +252,9 @@ void PhysicsWorld::Detect() {
       if (!t.bodyOwner && !e.bodyOwner) return;
       if (t.object == e.object || (t.bodyOwner && t.bodyOwner == e.bodyOwner)) return;
       if (!shapes::Overlaps(t.shape, e.shape)) return;
-      if (t.seq < e.seq) next.push_back({t.seq, e.seq, t.collider, e.collider});
-      else next.push_back({e.seq, t.seq, e.collider, t.collider});
+      const std::uint32_t at = t.object->activations(), ae = e.object->activations();
+      if (t.seq < e.seq) next.push_back({t.seq, e.seq, t.collider, e.collider, false, at, ae});
+      else next.push_back({e.seq, t.seq, e.collider, t.collider, false, ae, at});
     });
   }
   std::sort(next.begin(), next.end(), [](const Contact& x, const Contact& y) {
@@ -273,6 +280,11 @@ void PhysicsWorld::Step() {
                                                                                            : old[i].seqB < now[j].seqB));
     const bool same = i < old.size() && j < now.size() && old[i].seqA == now[j].seqA && old[i].seqB == now[j].seqB;
     if (same) {
+      // Switched off and on again since the last step (collider or object): that is a new contact.
+      if (old[i].broken || old[i].activationsA != now[j].activationsA || old[i].activationsB != now[j].activationsB) {
+        lists.exits.push_back({false, old[i].a, old[i].b});
+        lists.enters.push_back({true, now[j].a, now[j].b});
+      }
       ++i, ++j;
     } else if (takeOld) {
       lists.exits.push_back({false, old[i].a, old[i].b});

@@ -96,6 +96,8 @@ class PhysicsWorld {
   struct Contact {
     std::uint64_t seqA, seqB;
     Ref<Collider> a, b;
+    bool broken = false;  // a side was switched off since the step that found it: exit, then enter anew
+    std::uint32_t activationsA = 0, activationsB = 0;  // of the sides' objects when found
   };
   struct Event {
     bool enter;

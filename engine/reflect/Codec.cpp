@@ -98,6 +98,7 @@ void ReadRecord(const TypeInfo& type, void* self, const Json& v, LoadContext& ct
     const FieldInfo* f = type.FindField(it.key());
     if (!f) ctx.Fail("unknown field '" + it.key() + "' of " + type.name);
     auto scope = ctx.Enter(it.key());
+    if (f->runtimeOnly) ctx.Fail("'" + f->name + "' of " + type.name + " is run-time state and is not read from files");
     f->read(self, it.value(), ctx);
   }
   if (type.afterRead) type.afterRead(self);

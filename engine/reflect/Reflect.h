@@ -83,7 +83,9 @@ class TypeBuilder {
   /// Run-time state: readable and settable by path (probes), not read from files or copied.
   template <class F>
   TypeBuilder& RuntimeField(std::string name, F C::*member) {
-    _info.fields.push_back(MakeField(std::move(name), member, false));
+    FieldInfo f = MakeField(std::move(name), member, false);
+    f.runtimeOnly = true;
+    _info.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -139,6 +141,13 @@ class TypeBuilder {
   template <class Fn>
   TypeBuilder& Validate(Fn check) {
     _info.validate = [check](const void* self, LoadContext& ctx) { check(*static_cast<const C*>(self), ctx); };
+    return *this;
+  }
+
+  /// Start order of a behaviour type (default 0): within one scene load or frame step, types with
+  /// lower values run Awake, OnEnable and Start before those with higher ones.
+  TypeBuilder& ExecutionOrder(int order) {
+    _info.executionOrder = order;
     return *this;
   }
 

@@ -76,7 +76,7 @@ void SceneEventBase::Bind(std::size_t index, const std::string& where, LoadConte
   if (dot != std::string::npos) {
     const std::string typeName = call.method.substr(0, dot);
     const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type) ctx.FailAt(where + ".method", "unknown type '" + typeName + "'");
+    if (!type) ctx.FailAt(where + ".method", TypeRegistry::UnknownType(typeName));
     if (type->IsA(*TypeRegistry::Find(typeid(GameObject)))) {
       target = go;
     } else {

@@ -64,11 +64,17 @@ void TypeInfo::RemapRefs(Object& obj, const RemapTable& table) const {
   });
 }
 
+void TypeInfo::Check(Object& obj, LoadContext& ctx) const {
+  for (const TypeInfo* base : bases()) base->Check(obj, ctx);
+  if (validate) validate(cast(&obj), ctx);
+}
+
 void TypeInfo::ReadField(Object& obj, std::string_view field, const Json& value, LoadContext& ctx) const {
   const TypeInfo* owner = nullptr;
   const FieldInfo* f = FindField(field, &owner);
   if (!f) ctx.Fail("unknown field '" + std::string(field) + "' of " + name);
   auto scope = ctx.Enter(field);
+  if (f->runtimeOnly) ctx.Fail("'" + f->name + "' of " + owner->name + " is run-time state and is not read from files");
   f->read(owner->cast(&obj), value, ctx);
 }
 

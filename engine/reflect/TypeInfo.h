@@ -26,6 +26,9 @@ struct FieldInfo {
   /// Set from files, copied by Instantiate and written by the JSON writer. Run-time fields and
   /// properties are only read and set by path.
   bool serialized = true;
+  /// Declared run-time state (RuntimeField): files that set it are refused; probes and sets by
+  /// path reach it.
+  bool runtimeOnly = false;
   std::function<void(void* self, const Json& value, LoadContext& ctx)> read;  ///< throws LoadError
   std::function<Json(const void* self)> write;
   std::function<void(void* dst, const void* src)> copy;            ///< null: not copied
@@ -74,6 +77,8 @@ class TypeInfo {
   /// Optional check of a loaded instance (degenerate values), called by the scene loader after
   /// the instance's fields are read and before references are resolved; refuses with ctx.Fail.
   std::function<void(const void* self, LoadContext& ctx)> validate;
+  /// Behaviours: lower values run Awake, OnEnable and Start first within one load or frame step.
+  int executionOrder = 0;
   /// Plain records, optional: a copy of the record given to its before-write hook, which the JSON
   /// writers write instead of the record itself (so the hook may fill serialized fields from
   /// state they cannot hold, e.g. a map into two lists, without changing the record).
@@ -99,6 +104,8 @@ class TypeInfo {
   void CopyFields(Object& dst, const Object& src) const;
   /// Remaps every reference field of `obj` through `table`.
   void RemapRefs(Object& obj, const RemapTable& table) const;
+  /// Runs the load checks of this type and its bases (bases first) on `obj`; refuses with ctx.Fail.
+  void Check(Object& obj, LoadContext& ctx) const;
   /// Reads one field of an object from JSON; throws LoadError for unknown fields.
   void ReadField(Object& obj, std::string_view field, const Json& value, LoadContext& ctx) const;
 

@@ -1,5 +1,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -62,6 +64,39 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> out;
   for (const auto& t : Get().types) out.push_back(t.get());
   return out;
+}
+
+std::string TypeRegistry::UnknownType(std::string_view name, std::string_view what) {
+  const std::string n(name);
+  return "unknown " + std::string(what) + " '" + n + "' (a type is registered by engine::RegisterType<T>(\"" + n +
+         "\") in its source file, and a static library holding registrations must be linked whole)";
+}
+
+namespace {
+std::string Demangled(const std::type_index& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> TypeRegistry::UnregisteredBases() {
+  std::vector<std::string> out;
+  for (const auto& t : Get().types)
+    for (std::type_index base : t->baseTypes)
+      if (!Find(base))
+        out.push_back("type '" + t->name + "' declares base " + Demangled(base) +
+                      ", which is not registered: register it with engine::RegisterType, or drop the Base<>() call");
+  return out;
+}
+
+void TypeRegistry::VerifyOrAbort() {
+  const std::vector<std::string> problems = UnregisteredBases();
+  if (problems.empty()) return;
+  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  std::abort();
 }
 
 }  // namespace engine

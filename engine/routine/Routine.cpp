@@ -182,6 +182,7 @@ void RoutineScheduler::ResumeReady() {
   SchedulerState& s = State();
   const std::int64_t frame = Time::frameCount();
   const std::size_t count = s.entries.size();  // routines started during this pass wait for the next
+  bool ended = false;
   for (std::size_t i = 0; i < count; ++i) {
     Entry& e = s.entries[i];
     if (e.dead) continue;
@@ -192,6 +193,22 @@ void RoutineScheduler::ResumeReady() {
     }
     if (e.waitFrame >= frame || !WaitOver(e.handle.promise().wait)) continue;
     Step(i);
+    ended = ended || s.entries[i].dead;
+  }
+  // A routine waiting for one that ended later in this pass resumes in this same step: passes
+  // over the routine waits again until none is released (each routine runs once per frame).
+  while (ended) {
+    ended = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      Entry& e = s.entries[i];
+      if (e.dead || e.running || e.waitFrame >= frame) continue;
+      const RoutineWait& w = e.handle.promise().wait;
+      if (w.kind != RoutineWait::Kind::Routine || !WaitOver(w)) continue;
+      Behaviour* owner = e.owner.Get();
+      if (!owner || !owner->gameObject().activeInHierarchy()) continue;
+      Step(i);
+      ended = ended || s.entries[i].dead;
+    }
   }
   if (s.dirty && CurrentlyRunning() == 0) {
     std::erase_if(s.entries, [](const Entry& x) { return x.dead && !x.running; });

@@ -1,5 +1,7 @@
 #include "engine/runtime/DelayedCalls.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,19 @@ struct Call {
   const MethodInfo* info;
   const TypeInfo* declaring;
   double at;
+  std::uint64_t seq;  // request order, for calls due at the same time
   bool cancelled = false;
 };
 
+// Kept sorted by due time, then request order.
+std::uint64_t gNextSeq = 0;
+
 std::vector<Call>& Calls() {
   static std::vector<Call> calls;
-  static const bool registered = Statics::Register([] { Calls().clear(); });
+  static const bool registered = Statics::Register([] {
+    Calls().clear();
+    gNextSeq = 0;
+  });
   (void)registered;
   return calls;
 }
@@ -45,7 +54,10 @@ void DelayedCalls::Schedule(Behaviour& target, std::string_view method, float de
                     " couldn't be called.");
     return;
   }
-  Calls().push_back({&target, &target, std::string(method), info, declaring, Time::timeAsDouble() + std::max(0.0f, delay)});
+  const double at = Time::timeAsDouble() + std::max(0.0f, delay);
+  std::vector<Call>& calls = Calls();
+  auto pos = std::upper_bound(calls.begin(), calls.end(), at, [](double t, const Call& c) { return t < c.at; });
+  calls.insert(pos, Call{&target, &target, std::string(method), info, declaring, at, gNextSeq++});
 }
 
 void DelayedCalls::Cancel(const Behaviour& target, std::string_view method) {
@@ -61,9 +73,10 @@ bool DelayedCalls::IsPending(const Behaviour& target, std::string_view method) {
 
 void DelayedCalls::Advance() {
   std::vector<Call>& calls = Calls();
-  const std::size_t count = calls.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (calls[i].cancelled || !Time::Reached(calls[i].at)) continue;
+  // Due calls form a prefix; ones requested during this pass (even if due) wait for the next one.
+  const std::uint64_t limit = gNextSeq;
+  for (std::size_t i = 0; i < calls.size() && Time::Reached(calls[i].at); ++i) {
+    if (calls[i].cancelled || calls[i].seq >= limit) continue;
     calls[i].cancelled = true;
     Behaviour* b = calls[i].target.Get();
     if (!b || !b->gameObject().activeInHierarchy()) continue;

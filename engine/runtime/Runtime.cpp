@@ -8,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ struct TimeControl {
   static void FixedSteps(Fn&& step) {
     constexpr int kMaxSteps = 5;
     const double frameTime = Time::_time;
+    Time::_frameTime = frameTime;
     int steps = 0;
     while (Time::_fixedTime + Time::_fixedDeltaTime <= frameTime + 1e-9 && steps < kMaxSteps) {
       Time::_fixedTime += Time::_fixedDeltaTime;
@@ -84,6 +86,9 @@ bool Runtime::AddHook(FramePhase phase, int order, std::function<void()> hook) {
 }
 
 void Runtime::BeginRun(const RunOptions& options) {
+  // Registrations are complete once static initialisation is over: check them once.
+  static const bool verified = (TypeRegistry::VerifyOrAbort(), true);
+  (void)verified;
   Statics::ResetAll();
   RuntimeState& s = State();
   const ProjectSettings& project = ProjectSettings::Current();

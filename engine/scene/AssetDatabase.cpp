@@ -310,6 +310,9 @@ const std::string& AssetDatabase::root() { return Root(); }
 
 void AssetDatabase::LoadProjectSettings() {
   const std::string file = Root() + "/project.json";
+  std::error_code ec;
+  if (!fs::is_directory(Root(), ec))
+    throw LoadError("assets folder '" + Root() + "' does not exist (CAMP_ASSETS_DIR names the game's assets folder)");
   const Json json = ReadJsonFile(file, "project.json");
   ProjectSettings settings;
   LoadContext ctx("project.json");
@@ -326,6 +329,29 @@ void AssetDatabase::AddInline(std::string path, Json content, std::string displa
   s.prefabJson.erase(key);
   s.prefabs.erase(key);
   s.inlined.insert_or_assign(std::move(key), Inline{std::move(content), std::move(displayName)});
+}
+
+void AssetDatabase::CheckInline() {
+  std::vector<std::string> prefabs;
+  for (const auto& [path, in] : State().inlined) {
+    switch (InlineKind(path, in.content)) {
+      case AssetKind::Prefab:
+        prefabs.push_back(path);
+        break;
+      case AssetKind::Asset: {
+        LoadContext ctx(in.displayName);
+        SceneLoader::CreateAsset(in.content, ctx);  // a scratch instance: the type is checked, nothing runs
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  for (const std::string& path : prefabs) LoadPrefab(path);
+}
+
+bool AssetDatabase::IsPrefabBeingBuilt(std::string_view path) {
+  return State().loadingPrefabs.count(Normalise(path, AssetKind::Prefab)) > 0;
 }
 
 std::string AssetDatabase::DisplayName(std::string_view path, AssetKind kind) {

@@ -33,6 +33,12 @@ class AssetDatabase {
   /// Adds or replaces a file's content for this run only ("prefabs/Coin" → OBJECT JSON); call
   /// after Runtime::BeginRun. `displayName` names it in messages (default "PATH (inline)").
   static void AddInline(std::string path, Json content, std::string displayName = {});
+  /// Checks every inline prefab and data asset of this run now, also those nothing refers to:
+  /// prefabs are built (as templates, no lifecycle), data assets must name a data asset type.
+  /// Throws LoadError naming the inline asset and the JSON path.
+  static void CheckInline();
+  /// True while the prefab at `path` is being built (a reference to it now would contain itself).
+  static bool IsPrefabBeingBuilt(std::string_view path);
 
   /// Prefab template ("prefabs/Tree"), never awake; copy it with Instantiate. Throws LoadError
   /// naming the file and JSON path. Owned by the run; valid until it ends.

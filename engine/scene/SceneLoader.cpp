@@ -96,6 +96,12 @@ class Nest {
   Nest(const Nest&) = delete;
 };
 
+// A reference to a prefab that is being built closes a circle: refused where it is written.
+void FailIfBeingBuilt(std::string_view path, LoadContext& ctx) {
+  if (AssetDatabase::IsPrefabBeingBuilt(path))
+    ctx.Fail("prefab '" + std::string(path) + "' contains itself: this reference closes the circle");
+}
+
 // Runs the checks of a type and its bases (bases first).
 void Validate(const TypeInfo& type, Object& obj, LoadContext& ctx) {
   for (const TypeInfo* base : type.bases()) Validate(*base, obj, ctx);
@@ -207,7 +213,7 @@ class Builder {
       auto scope = _ctx.Enter("type");
       const std::string& typeName = ReadString(*typeIt, _ctx);
       type = TypeRegistry::Find(typeName);
-      if (!type) _ctx.Fail("unknown type '" + typeName + "'");
+      if (!type) _ctx.Fail(TypeRegistry::UnknownType(typeName));
       if (!type->isComponent) _ctx.Fail("'" + typeName + "' is not a component type");
     }
     Component* c = nullptr;
@@ -249,6 +255,7 @@ class Builder {
       auto scope = _ctx.Enter("prefab");
       path = ReadString(v["prefab"], _ctx);
       if (!AssetDatabase::Exists(path, AssetKind::Prefab)) _ctx.Fail("no prefab '" + path + "'");
+      FailIfBeingBuilt(path, _ctx);
       // The template's root stands at this instance's level, not below it.
       --Budget().depth;
       struct Restore {
@@ -292,7 +299,7 @@ class Builder {
         key = key.substr(colon + 1);
       }
       const TypeInfo* type = TypeRegistry::Find(key);
-      if (!type) _ctx.Fail("unknown type '" + std::string(key) + "'");
+      if (!type) _ctx.Fail(TypeRegistry::UnknownType(key));
       Object* obj = nullptr;
       if (type->IsA(*TypeRegistry::Find(typeid(GameObject)))) {
         obj = target;
@@ -328,6 +335,7 @@ void SceneLoader::AllowAssets(LoadContext& ctx) {
   LoadContext* c = &ctx;
   ctx.loadPrefab = [c](std::string_view path) {
     if (!AssetDatabase::Exists(path, AssetKind::Prefab)) c->Fail("no prefab '" + std::string(path) + "'");
+    FailIfBeingBuilt(path, *c);
     return AssetDatabase::LoadPrefab(path);
   };
   ctx.loadAsset = [c](std::string_view path) {
@@ -396,7 +404,7 @@ std::unique_ptr<ScriptableObject> SceneLoader::CreateAsset(const Json& asset, Lo
   auto scope = ctx.Enter("type");
   const std::string& typeName = ReadString(*typeIt, ctx);
   const TypeInfo* type = TypeRegistry::Find(typeName);
-  if (!type) ctx.Fail("unknown type '" + typeName + "'");
+  if (!type) ctx.Fail(TypeRegistry::UnknownType(typeName));
   if (type->isComponent || !type->isObject) ctx.Fail("'" + typeName + "' is not a data asset type");
   if (!type->create) ctx.Fail("'" + typeName + "' is abstract and cannot be created");
   // Checked on the instance: a data asset type need not declare its base.

@@ -87,8 +87,11 @@ void Load(const Json& json, const std::string& file, const std::string& fallback
   s.activeName = name;
   s.activeIndex = buildIndex;
   Trace::Write("scene", {{"op", "load"}, {"name", name}});
+  // The whole file is built before anything wakes: lookups from the first Awake see every object.
+  std::vector<GameObject*> alive;
   for (const Ref<GameObject>& r : roots)
-    if (GameObject* go = r.Get()) World::Activate(*go);
+    if (GameObject* go = r.Get()) alive.push_back(go);
+  World::Activate(alive);
 }
 
 void LoadTarget(const Target& target) {

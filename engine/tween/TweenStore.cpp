@@ -41,6 +41,14 @@ struct StoreState {
   std::vector<LaneItem> lanes[kLanes];
   bool laneDirty[kLanes] = {};
   std::vector<std::uint32_t> byTarget;  // first slot per object-table index
+  // Records whose stop target was moved off the object they write (SetTarget): that object's
+  // destruction must still end them. Rare, so a plain list scanned on destruction.
+  struct Retargeted {
+    ObjectId writes;
+    std::uint32_t slot;
+    std::uint32_t generation;
+  };
+  std::vector<Retargeted> retargeted;
   // Slots found by a Kill / Complete; one buffer per nesting level, since OnComplete may call them again.
   std::vector<std::vector<std::uint32_t>> found;
   int foundDepth = 0;
@@ -550,6 +558,7 @@ std::uint32_t TweenStore::Create(TweenKind kind, const Object* target, float dur
   h.delay = 0;
   h.duration = std::max(0.0f, duration);
   c.target = target ? target->id() : ObjectId{};
+  c.writes = c.target;
   h.kind = kind;
   h.ease = s.defaultEase;
   h.loopType = LoopType::Restart;
@@ -596,6 +605,8 @@ void TweenStore::SetTarget(std::uint32_t slot, const Object* target) {
   Hot& h = H(slot);
   Cold& c = C(slot);
   c.target = target ? target->id() : ObjectId{};
+  if (c.writes.index != 0 && !(c.target == c.writes) && !(h.flags & kDead))
+    S().retargeted.push_back({c.writes, slot, c.generation});
   if (c.target.index != 0 && !(h.flags & kDead)) LinkTarget(slot);
 }
 
@@ -757,6 +768,13 @@ namespace {
 // Ends every tween of a destroyed object quietly: no callback runs and its memory is never read.
 void OnObjectDestroyed(ObjectId id) {
   StoreState& s = S();
+  if (!s.retargeted.empty()) {
+    std::erase_if(s.retargeted, [](const StoreState::Retargeted& r) {
+      return C(r.slot).free || C(r.slot).generation != r.generation || (H(r.slot).flags & kDead);
+    });
+    for (std::size_t i = 0; i < s.retargeted.size(); ++i)
+      if (s.retargeted[i].writes == id) MarkDead(s.retargeted[i].slot);
+  }
   if (id.index >= s.byTarget.size() || s.byTarget[id.index] == kNone) return;
   std::vector<std::uint32_t>& found = FoundBuffer();
   for (std::uint32_t slot = s.byTarget[id.index]; slot != kNone; slot = C(slot).nextByTarget)
@@ -776,6 +794,7 @@ void TweenStore::Clear() {
   for (auto& lane : s.lanes) lane.clear();
   for (bool& dirty : s.laneDirty) dirty = false;
   std::fill(s.byTarget.begin(), s.byTarget.end(), kNone);
+  s.retargeted.clear();
   s.foundDepth = 0;
   s.fixedNow = 0;
   s.defaultEase = ProjectEase();

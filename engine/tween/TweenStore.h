@@ -74,6 +74,7 @@ struct Entry {
 /// Everything else of a record, read when a tween starts, finishes or is found by target or id.
 struct Cold {
   ObjectId target;  // its destruction kills the record (the store hears of it, see Object)
+  ObjectId writes;  // the object the record writes (its first target); its destruction kills it too
   std::uint32_t generation = 1;
   bool free = true;
   UpdateType lane = UpdateType::Normal;

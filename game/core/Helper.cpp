@@ -25,10 +25,11 @@ std::string OneDecimal(double value) {
   return fmt::format("{:.1f}", rounded);
 }
 
-// The shortest text that reads back as the same number ("999.95", "-5000").
+// The shortest text that reads back as the same number, never with an exponent ("999.95",
+// "-5000", "0.0000001").
 std::string PlainNumber(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[400];  // the longest fixed form of a double below 1000 in magnitude fits
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 
@@ -44,9 +45,12 @@ std::map<std::string, std::map<std::string, std::function<void()>, std::less<>>,
   return ops;
 }
 
+// Whether every value the draw of RandomInt(min, max) can give is taken (an empty range gives min).
+// Wide arithmetic: min + 1 must not overflow at INT_MAX.
 bool AllTaken(int min, int max, const std::function<bool(int)>& taken) {
-  for (int v = min; v < max; ++v)
-    if (!taken(v)) return false;
+  const long long end = std::max(static_cast<long long>(min) + 1, static_cast<long long>(max));
+  for (long long v = min; v < end; ++v)
+    if (!taken(static_cast<int>(v))) return false;
   return true;
 }
 
@@ -55,6 +59,7 @@ bool AllTaken(int min, int max, const std::function<bool(int)>& taken) {
 const std::vector<std::string> Helper::shortNames{"K", "M", "B", "T"};
 
 std::string Helper::Abbreviate(double number) {
+  if (number == 0 || !std::isfinite(number)) return "0";  // also -0, infinities and NaN
   if (number >= 1000000.0) return OneDecimal(number / 1000000.0) + "M";
   if (number >= 1000.0) return OneDecimal(number / 1000.0) + "k";
   return PlainNumber(number);
@@ -82,7 +87,7 @@ float Helper::RandomFloat(float min, float max) { return engine::Random::Range(m
 
 int Helper::RandomInt(int min, int max, const std::vector<int>& excluded) {
   auto taken = [&](int v) { return std::find(excluded.begin(), excluded.end(), v) != excluded.end(); };
-  if (AllTaken(min, std::max(min + 1, max), taken)) {
+  if (AllTaken(min, max, taken)) {
     engine::Debug::LogError(fmt::format("RandomInt: every value from {} to {} is excluded", min, max - 1));
     return min;
   }

@@ -81,6 +81,16 @@ void PoolManager::Reflect(engine::TypeBuilder<PoolManager>& t) {
         if (p.scriptablePooledObjects.size() > 256)
           ctx.Fail(fmt::format("scriptablePooledObjects holds {} templates; 8-bit pool keys allow at most 256",
                                p.scriptablePooledObjects.size()));
+        // Pools by asset are keyed by the asset's name: a second one of a name would replace the first.
+        const auto& bySO = p.scriptablePooledObjectsBySO;
+        for (std::size_t i = 0; i < bySO.size(); ++i)
+          for (std::size_t j = 0; j < i; ++j)
+            if (bySO[i] && bySO[j] && bySO[i]->name == bySO[j]->name) {
+              auto field = ctx.Enter("scriptablePooledObjectsBySO");
+              auto entry = ctx.Enter(i);
+              ctx.Fail(fmt::format("a pooled template named '{}' is already listed at [{}]; pools by asset are keyed by name",
+                                   bySO[i]->name, j));
+            }
       });
 }
 

@@ -2,6 +2,7 @@
 // One component per type, reached through Singleton<T>::Instance(): found in the scene, repaired
 // when duplicated, or created, on first read. Singleton<> is the non-generic base that knows
 // whether the application is quitting.
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ class Singleton : public Singleton<void> {
       Note(engine::TypeNameOf<T>(), "Instance will not be returned because the application is quitting.");
       return nullptr;
     }
-    std::lock_guard<std::mutex> guard(Lock());
+    // Re-entrant: a creation hook that reads Instance gets the instance being created.
+    std::lock_guard<std::recursive_mutex> guard(Lock());
     if (T* live = _instance.Get()) return live;
     std::vector<T*> found = engine::World::FindObjectsOfType<T>();
     const std::string typeName = engine::TypeNameOf<T>();
@@ -68,8 +70,10 @@ class Singleton : public Singleton<void> {
     }
     Note(typeName, "An instance is needed in the scene and no existing instances were found, so a new instance will be created.");
     engine::GameObject* go = engine::GameObject::Create(fmt::format("({}){}", "Singleton", typeName));
-    T* created = go->AddComponent<T>();
-    _instance = created;
+    auto made = std::make_unique<T>();
+    T* created = made.get();
+    _instance = created;  // before its Awake, which may read Instance
+    go->AddComponent(std::move(made));
     return created;
   }
 
@@ -85,8 +89,8 @@ class Singleton : public Singleton<void> {
   virtual void OnAwake() {}
 
  private:
-  static std::mutex& Lock() {
-    static std::mutex lock;
+  static std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
     return lock;
   }
   static inline engine::Ref<T> _instance;

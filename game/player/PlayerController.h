@@ -25,16 +25,11 @@ class PlayerController : public CachedAnimator {
   engine::LayerMask enemyLayer;
   int attackPower = 1;
   engine::Ref<VoidEvent> playerDead;
-  bool _canSearchForEnemy = false;
-  engine::Ref<engine::Health> _hsc;
-  engine::Ref<engine::Health> _enemyHealthSys;
   // Harvesting.
   float radius = 5;
   engine::LayerMask collectibleSourceLayer;
   engine::Ref<engine::GameObject> scissor;
   engine::Ref<engine::GameObject> axe;
-  engine::Ref<engine::Animation> _scissorAnimation;
-  engine::Ref<game::ResourceProvider> _resourceProvider;
   /// The player's resource collector, found at creation on the object or its children.
   engine::Ref<game::ResourceCollector> ResourceCollector;
   // Movement.
@@ -45,15 +40,6 @@ class PlayerController : public CachedAnimator {
   engine::Ref<engine::ParticleSystem> smokeTrail;
   /// Trail behind the character in the water.
   engine::Ref<engine::ParticleSystem> waveTrail;
-  /// Heading smoothing state, degrees per second.
-  float _turnSmoothVelocity = 0;
-  float _speedSmoothVelocity = 0;
-  /// Present walking speed, world units per second.
-  float _currentSpeed = 0;
-  /// Raw stick (x horizontal, y vertical) and its direction (length 1 or exactly zero).
-  engine::Vector2 _input{0};
-  engine::Vector2 _inputDir{0};
-  engine::Ref<engine::CharacterController> _characterController;
   /// Whether the player steers the character.
   bool CanControl = true;
   /// Full walking speed, world units per second.
@@ -71,6 +57,8 @@ class PlayerController : public CachedAnimator {
   /// Walk.
   void FixedUpdate() override;
 
+  /// Present walking speed, world units per second.
+  float currentSpeed() const { return _currentSpeed; }
   /// The player steers and the stick is deflected.
   bool IsPlayerMoving() const;
   /// The character's world height is at most waterLevel.
@@ -86,6 +74,21 @@ class PlayerController : public CachedAnimator {
   void Animate();
   void Walk();
   bool _reportedNoController = false;
+  // Run-time state (probes and scenario sets reach the fields registered as run-time fields).
+  bool _canSearchForEnemy = false;
+  engine::Ref<engine::Health> _hsc;
+  engine::Ref<engine::Health> _enemyHealthSys;
+  engine::Ref<engine::Animation> _scissorAnimation;
+  engine::Ref<game::ResourceProvider> _resourceProvider;
+  /// Heading smoothing state, degrees per second.
+  float _turnSmoothVelocity = 0;
+  float _speedSmoothVelocity = 0;
+  /// Present walking speed, world units per second.
+  float _currentSpeed = 0;
+  /// Raw stick (x horizontal, y vertical) and its direction (length 1 or exactly zero).
+  engine::Vector2 _input{0};
+  engine::Vector2 _inputDir{0};
+  engine::Ref<engine::CharacterController> _characterController;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Arguments of a case are separated by commas.
-# Exit status of the command: 0 success, 1 a run that failed, 2 a bad command line (with the usage).
+# Exit status of the command: 0 success, 1 a run that failed, 2 a bad command line (one line that
+# points to --help).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/play)
 file(WRITE ${WORK}/plain "not a folder")
@@ -12,10 +13,13 @@ set(cases
   "0|--help|camp run"
   "0|--version|camp 0"
   "2||expected a command"
-  "2|--bogus|Usage:"
-  "2|play,--nope|Usage:"
-  "2|run|Usage:"
-  "2|play,--seconds,-1|Usage:"
+  "2|--bogus|--bogus (see camp --help)"
+  "2|play,--nope|--nope (see camp --help)"
+  "2|run|scenario is required (see camp --help)"
+  "2|play,--seconds,-1|--seconds: expected seconds, a number of 0 or more (e.g. 1.5), got '-1' (see camp --help)"
+  "2|play,--seconds,soon|got 'soon'"
+  "0|play,--help|Let the autopilot play the game by itself"
+  "1|run,${DIR}|is a folder, not a scenario file"
   "1|run,${WORK}/missing.json|missing.json: cannot open file"
   "1|run,${demo},--data-dir,${WORK}/plain/sub|data dir '"
   "1|run,${demo},--trace,${WORK}/no/such/dir/t.jsonl|cannot write the trace file"
@@ -38,4 +42,19 @@ foreach(case IN LISTS cases)
   if(at EQUAL -1)
     message(FATAL_ERROR "camp ${args}: output lacks '${text}':\n${out}${err}")
   endif()
+  if(NOT status EQUAL 0)
+    string(STRIP "${err}" stripped)
+    string(FIND "${stripped}" "\n" newline)
+    if(NOT newline EQUAL -1)
+      message(FATAL_ERROR "camp ${args}: more than one line on stderr:\n${err}")
+    endif()
+  endif()
 endforeach()
+
+# A missing assets folder is named.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env CAMP_ASSETS_DIR=${WORK}/no-assets ${CAMP} run ${demo}
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+string(FIND "${err}" "assets folder '${WORK}/no-assets' does not exist" at)
+if(NOT status EQUAL 1 OR at EQUAL -1)
+  message(FATAL_ERROR "missing assets folder: exit status ${status}: ${err}")
+endif()

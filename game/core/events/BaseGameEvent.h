@@ -1,7 +1,8 @@
 #pragma once
 // Event channels: shared data assets that carry a payload from a raiser to every registered
-// listener. Raising walks the listeners from the last registered to the first, reading the count
-// once, so a listener that unregisters itself during its call makes the walk skip no one.
+// listener. A raise calls the listeners registered when it began, last registered first, each at
+// most once: ones removed during the raise are skipped, ones added during it wait for the next.
+// (Removal during a raise only clears the entry; the list is compacted when the raise ends.)
 #include <algorithm>
 #include <vector>
 
@@ -22,11 +23,13 @@ class BaseGameEvent : public engine::ScriptableObject {
  public:
   /// Calls every registered listener with `item`, last registered first.
   void Raise(const T& item) {
-    const int count = static_cast<int>(_eventListeners.size());
-    for (int i = count - 1; i >= 0; --i) {
-      // Listeners removed by an earlier call shrink the list: indexes past its end are skipped.
-      if (static_cast<std::size_t>(i) >= _eventListeners.size()) continue;
-      if (IGameEventListener<T>* listener = _eventListeners[static_cast<std::size_t>(i)].Get()) listener->OnEventRaised(item);
+    const std::size_t count = _eventListeners.size();
+    ++_raising;
+    for (std::size_t i = count; i-- > 0;)
+      if (IGameEventListener<T>* listener = _eventListeners[i].Get()) listener->OnEventRaised(item);
+    if (--_raising == 0 && _removedDuringRaise) {
+      _removedDuringRaise = false;
+      std::erase_if(_eventListeners, [](const engine::Ref<IGameEventListener<T>>& r) { return r.Get() == nullptr; });
     }
   }
   /// Adds `listener` at the end unless it is already registered.
@@ -34,9 +37,20 @@ class BaseGameEvent : public engine::ScriptableObject {
     if (!Contains(listener)) _eventListeners.emplace_back(&listener);
   }
   void UnregisterListener(IGameEventListener<T>& listener) {
-    std::erase_if(_eventListeners, [&](const engine::Ref<IGameEventListener<T>>& r) { return r.Get() == &listener; });
+    auto same = [&](const engine::Ref<IGameEventListener<T>>& r) { return r.Get() == &listener; };
+    if (_raising == 0) {
+      std::erase_if(_eventListeners, same);
+      return;
+    }
+    // Indexes of the raise in progress stay valid: the entry is cleared, not erased.
+    for (auto& r : _eventListeners)
+      if (same(r)) r.Reset();
+    _removedDuringRaise = true;
   }
-  int ListenerCount() const { return static_cast<int>(_eventListeners.size()); }
+  int ListenerCount() const {
+    return static_cast<int>(std::count_if(_eventListeners.begin(), _eventListeners.end(),
+                                          [](const engine::Ref<IGameEventListener<T>>& r) { return r.Get() != nullptr; }));
+  }
 
  private:
   bool Contains(IGameEventListener<T>& listener) const {
@@ -45,6 +59,8 @@ class BaseGameEvent : public engine::ScriptableObject {
   }
   // Never saved with the asset; only the enable/disable pairing of listeners keeps it clean.
   std::vector<engine::Ref<IGameEventListener<T>>> _eventListeners;
+  int _raising = 0;  // nesting depth of Raise
+  bool _removedDuringRaise = false;
 };
 
 }  // namespace game

@@ -163,6 +163,24 @@ TEST_F(AnimatorTest, MissingOrMistypedParameterWarnsAndChangesNothing) {
   EXPECT_TRUE(log.Contains("Animator on 'Bare' has no controller"));
 }
 
+// Game code sets parameters every frame: without a controller that is one warning per animator
+// and parameter, not one per frame.
+TEST_F(AnimatorTest, AnAnimatorWithoutControllerWarnsOncePerParameter) {
+  Animator* bare = GameObject::Create("Bare")->AddComponent<Animator>();
+  Animator* other = GameObject::Create("Other")->AddComponent<Animator>();
+  camp::test::LogCapture log;
+  for (int frame = 0; frame < 5; ++frame) {
+    bare->SetBool("IsMoving", true);
+    bare->SetFloat("Speed", 1.0f);
+    other->SetBool("IsMoving", true);
+    Frames(1);
+  }
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                "Animator on 'Bare' has no controller: SetBool 'IsMoving' does nothing",
+                                "Animator on 'Bare' has no controller: SetFloat 'Speed' does nothing",
+                                "Animator on 'Other' has no controller: SetBool 'IsMoving' does nothing"}));
+}
+
 TEST_F(AnimatorTest, ParameterChangesAreTracedOnlyWhenTheValueChanges) {
   camp::test::TraceCapture trace;
   anim->SetBool("IsMoving", true);

@@ -36,7 +36,7 @@ TEST_F(ObjectsTest, AddComponentByNameBringsItsCompanionsFirst) {
 
   camp::test::LogCapture log;
   EXPECT_EQ(go->AddComponent("NoSuchType"), nullptr);
-  EXPECT_TRUE(log.Contains("'NoSuchType' is not a registered component type"));
+  EXPECT_TRUE(log.Contains("AddComponent: unknown component type 'NoSuchType' (a type is registered by engine::RegisterType<T>(\"NoSuchType\")"));
 }
 
 TEST_F(ObjectsTest, GetComponentWorksThroughInterfacesAndChildren) {

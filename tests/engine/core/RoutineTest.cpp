@@ -91,3 +91,31 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine WaitFor(RoutineHandle* other, std::int64_t& resumedAt) {
+  co_await NextFrame{};
+  co_await *other;
+  resumedAt = Time::frameCount();
+}
+
+Routine Short(std::int64_t& endedAt) {
+  co_await NextFrame{};
+  co_await NextFrame{};
+  endedAt = Time::frameCount();
+}
+
+}  // namespace
+
+// The waiter was started first, so it is checked before the awaited routine ends in step 6.
+TEST_F(RoutineTest, AWaiterStartedFirstResumesInTheStepTheAwaitedRoutineEnds) {
+  auto* host = GameObject::Create("H")->AddComponent<Host>();
+  RoutineHandle awaited;
+  std::int64_t resumedAt = -1, endedAt = -1;
+  host->StartCoroutine(WaitFor(&awaited, resumedAt));
+  awaited = host->StartCoroutine(Short(endedAt));
+  Frames(5);
+  ASSERT_GT(endedAt, 0);
+  EXPECT_EQ(resumedAt, endedAt);
+}

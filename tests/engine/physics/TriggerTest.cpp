@@ -222,3 +222,23 @@ TEST_F(TriggerTest, TurningATriggerSolidEndsItsContacts) {
 }
 
 }  // namespace
+
+TEST_F(TriggerTest, ColliderOrObjectSwitchedOffAndOnBetweenStepsExitsAndEntersAgain) {
+  Volume();
+  Collider* body = Body("Body", {0, 0, 0});
+  Step();
+  gLog.clear();
+  body->SetEnabled(false);
+  body->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body", "Body-Volume", "Volume+Body", "Body+Volume"}));
+  gLog.clear();
+  Step();
+  EXPECT_TRUE(Log().empty());  // the new contact stays quiet
+
+  // The same for its object switched off and on.
+  body->gameObject().SetActive(false);
+  body->gameObject().SetActive(true);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body", "Body-Volume", "Volume+Body", "Body+Volume"}));
+}

@@ -155,3 +155,16 @@ TEST_F(TweenControlTest, ARoutineCanWaitForATween) {
 }
 
 }  // namespace
+
+// The stop target is moved off the transform the tween writes; the transform's object then goes.
+TEST_F(TweenControlTest, AMoveWithAnotherStopTargetEndsWithTheObjectItWrites) {
+  Transform& moved = NewTransform("Moved");
+  Transform& other = NewTransform("Other");
+  Tween t = Tweens::Move(&moved, Vector3(5, 0, 0), 1);
+  t.SetTarget(&other.gameObject());
+  Frames(2);
+  Destroy(&moved.gameObject());
+  Frames(10);  // would write the freed transform
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_FALSE(Tweens::IsTweening(&other.gameObject()));
+}

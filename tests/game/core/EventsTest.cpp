@@ -46,6 +46,27 @@ TEST_F(EventsTest, AListenerDisabledDuringTheRaiseLeavesTheOthersCalled) {
   EXPECT_EQ(order, (std::vector<std::string>{"C", "A"}));
 }
 
+// Each listener registered when the raise began is called at most once; one removed during the
+// raise is skipped, one added during it waits for the next raise.
+TEST_F(EventsTest, ARaiseCallsEachListenerOnceWhenAResponseChangesTheList) {
+  auto* channel = ScriptableObject::CreateInstance<IntEvent>();
+  std::vector<std::string> order;
+  IntListener* a = Listen(*channel, "A", order);
+  Listen(*channel, "B", order);
+  IntListener* c = Listen(*channel, "C", order);
+  IntListener* d = nullptr;
+  c->eventResponse.AddListener([&](int) {
+    if (a->enabled()) a->SetEnabled(false);
+    if (!d) d = Listen(*channel, "D", order);
+  });
+  channel->Raise(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"C", "B"}));
+  EXPECT_EQ(channel->ListenerCount(), 3);
+  order.clear();
+  channel->Raise(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"D", "C", "B"}));
+}
+
 TEST_F(EventsTest, RegisteringTwiceKeepsOneEntryAndDestroyUnregisters) {
   auto* channel = ScriptableObject::CreateInstance<IntEvent>();
   std::vector<std::string> order;

@@ -1,3 +1,4 @@
+#include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/PoolManager.h"
 #include "support/EngineFixture.h"
@@ -100,6 +101,23 @@ TEST_F(PoolManagerTest, AByKeyListLongerThan256IsRefusedAtSceneLoad) {
   } catch (const LoadError& e) {
     EXPECT_NE(std::string(e.what()).find("at most 256"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("pools.scene.json"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(World::Objects().empty());
+}
+
+TEST_F(PoolManagerTest, TwoPooledTemplatesOfOneNameAreRefusedAtSceneLoad) {
+  AssetDatabase::AddInline("data/a/Coin", Json{{"type", "PooledObjectSO"}});
+  AssetDatabase::AddInline("data/b/Coin", Json{{"type", "PooledObjectSO"}});
+  Json scene = ParseJson(R"({"objects": [{"name": "Pools", "components": [{"type": "PoolManager",
+      "scriptablePooledObjectsBySO": [{"asset": "data/a/Coin"}, {"asset": "data/b/Coin"}]}]}]})",
+                         "pools");
+  try {
+    SceneManager::LoadSceneJson(scene, "pools.scene.json");
+    FAIL() << "the scene was accepted";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(),
+                 "pools.scene.json: objects[0].components[0].scriptablePooledObjectsBySO[1]: a pooled template named 'Coin' "
+                 "is already listed at [0]; pools by asset are keyed by name");
   }
   EXPECT_TRUE(World::Objects().empty());
 }

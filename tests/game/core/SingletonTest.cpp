@@ -1,3 +1,4 @@
+#include "engine/scene/SceneManager.h"
 #include "game/core/Manager.h"
 #include "game/core/Singleton.h"
 #include "support/EngineFixture.h"
@@ -17,7 +18,26 @@ class Solo : public Singleton<Solo> {
   void OnAwake() override { ++awakened; }
 };
 
-const bool kRegistered = RegisterType<Solo>("Solo");
+// Reads its own Instance from its creation hook.
+class SelfReader : public Singleton<SelfReader> {
+ public:
+  SelfReader* seen = nullptr;
+  static void Reflect(TypeBuilder<SelfReader>& t) { t.Base<Singleton<>>(); }
+
+ protected:
+  void OnAwake() override { seen = Instance(); }
+};
+
+// Reads Solo's Instance from its Awake.
+class SoloReader : public Behaviour {
+ public:
+  Solo* seen = nullptr;
+  void Awake() override { seen = Solo::Instance(); }
+  static void Reflect(TypeBuilder<SoloReader>& t) { t.Base<Behaviour>(); }
+};
+
+const bool kRegistered = RegisterType<Solo>("Solo") && RegisterType<SelfReader>("SelfReader") &&
+                         RegisterType<SoloReader>("SoloReader");
 
 class SingletonTest : public camp::test::EngineTest {
  protected:
@@ -34,6 +54,23 @@ TEST_F(SingletonTest, CreatesOneWhenNoneExistsAndReturnsItAfterwards) {
                                 "so a new instance will be created."}));
   EXPECT_EQ(Solo::Instance(), first);
   EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST_F(SingletonTest, ACreationHookReadingItsOwnInstanceGetsTheInstanceBeingCreated) {
+  SelfReader* created = SelfReader::Instance();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->seen, created);
+  EXPECT_EQ(World::FindObjectsOfType<SelfReader>().size(), 1u);
+}
+
+TEST_F(SingletonTest, ASingletonLaterInTheSceneIsTheOneAnEarlierReaderGets) {
+  SceneManager::LoadSceneJson(ParseJson(R"({"objects": [
+    {"name": "Reader", "components": [{"type": "SoloReader"}]},
+    {"name": "TheSolo", "components": [{"type": "Solo"}]}]})", "solo"), "solo.scene.json");
+  auto* reader = GameObject::Find("Reader")->GetComponent<SoloReader>();
+  ASSERT_NE(reader->seen, nullptr);
+  EXPECT_EQ(reader->seen->gameObject().name, "TheSolo");
+  EXPECT_EQ(GameObject::Find("(Singleton)Solo"), nullptr);
 }
 
 TEST_F(SingletonTest, DuplicatesAreRepairedByDestroyingAllButTheFirst) {

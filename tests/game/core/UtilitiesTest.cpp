@@ -1,3 +1,6 @@
+#include <climits>
+#include <cmath>
+#include <limits>
 #include "game/core/Extentions.h"
 #include "game/core/Helper.h"
 #include "game/core/MyExtensions.h"
@@ -16,6 +19,9 @@ TEST_F(UtilitiesTest, AbbreviateTable) {
       {999, "999"},          {1000, "1k"},        {1500, "1.5k"},   {999999, "1000k"}, {2500000, "2.5M"},
       {999.95, "999.95"},    {-5000, "-5000"},    {1250, "1.3k"},   {1000000, "1M"},   {0, "0"},
       {123456789, "123.5M"}, {1049, "1k"},
+      // Unusual values: no sign on zero, nothing non-finite, never an exponent.
+      {-0.0, "0"}, {std::numeric_limits<double>::infinity(), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+      {std::nan(""), "0"}, {1e-7, "0.0000001"}, {-2.5e-5, "-0.000025"},
   };
   for (const auto& [number, text] : cases) EXPECT_EQ(Helper::Abbreviate(number), text) << number;
 }
@@ -63,6 +69,10 @@ TEST_F(UtilitiesTest, ExcludingEveryValueIsReportedInsteadOfLoopingForEver) {
   EXPECT_EQ(Helper::RandomInt(3, 4, 3), 3);
   EXPECT_EQ(log.entries.size(), 1u);
   for (int i = 0; i < 20; ++i) EXPECT_NE(Helper::RandomInt(0, 3, std::vector<int>{0, 2}), 0);
+  // An empty range at the top of int gives its min, which is free here and taken there.
+  EXPECT_EQ(Helper::RandomInt(INT_MAX, INT_MAX, std::vector<int>{0}), INT_MAX);
+  EXPECT_EQ(Helper::RandomInt(INT_MAX, INT_MAX, INT_MAX), INT_MAX);
+  EXPECT_EQ(log.entries.size(), 2u);
 }
 
 TEST_F(UtilitiesTest, FirstAndLastChildWithoutChildrenLogAndGiveNull) {

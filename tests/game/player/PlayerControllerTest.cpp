@@ -41,7 +41,7 @@ class PlayerControllerTest : public camp::test::EngineTest {
 TEST_F(PlayerControllerTest, WalksAlongItsFacingAtFullSpeedForAnyDeflection) {
   Stick(0, 0.001f);  // a tiny deflection still asks for full speed
   Frames(60);
-  EXPECT_NEAR(player->_currentSpeed, 5.0f, 0.01f);
+  EXPECT_NEAR(player->currentSpeed(), 5.0f, 0.01f);
   EXPECT_GT(player->transform().position().z, 4.0f);
   EXPECT_NEAR(player->transform().position().x, 0.0f, 1e-4f);
   EXPECT_NEAR(player->transform().position().y, 2.0f, 0.01f);
@@ -71,7 +71,7 @@ TEST_F(PlayerControllerTest, ReleasingTheStickKeepsTheHeadingAndGlidesToAStop) {
   const float xAfterGlide = player->transform().position().x;
   EXPECT_GT(xAfterGlide, xAtRelease);  // it glides on along its facing
   Frames(60);
-  EXPECT_NEAR(player->_currentSpeed, 0.0f, 1e-3f);
+  EXPECT_NEAR(player->currentSpeed(), 0.0f, 1e-3f);
   EXPECT_LT(player->transform().position().x - xAtRelease, 1.0f);
   EXPECT_FLOAT_EQ(Heading(), heading);
   EXPECT_FALSE(AnimBool(AnimatorParams::IsMoving()));
@@ -86,7 +86,7 @@ TEST_F(PlayerControllerTest, WithoutControlItNeitherTurnsNorWalks) {
   EXPECT_EQ(player->transform().position(), start);
   EXPECT_FALSE(player->IsPlayerMoving());
   EXPECT_FALSE(AnimBool(AnimatorParams::IsMoving()));
-  EXPECT_GT(player->_currentSpeed, 4.0f);  // the speed keeps tracking the stick meanwhile
+  EXPECT_GT(player->currentSpeed(), 4.0f);  // the speed keeps tracking the stick meanwhile
 }
 
 TEST_F(PlayerControllerTest, ExactlyAtWaterLevelCountsAsWaterAndDrivesTheSwimParameter) {

@@ -1,0 +1,18 @@
+cmake_minimum_required(VERSION 3.25)
+# A joystick step in a scene with no joystick warns once for the run and the run goes on.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CAMP} run ${DIR}/no_joystick.run.json --trace ${WORK}/trace.jsonl
+                RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "exit status ${status}: ${errors}")
+endif()
+file(STRINGS ${WORK}/trace.jsonl warnings REGEX "has no Joystick")
+list(LENGTH warnings count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one warning about the missing joystick, got ${count}: ${warnings}")
+endif()
+string(FIND "${warnings}" "\"level\":\"warning\"" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the line is not a warning: ${warnings}")
+endif()
