@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/reflect/Reflect.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -25,13 +25,13 @@ Routine WaitEachFrame() {
 // Frames of a warm scene; reports heap allocations per frame.
 void RunFrames(benchmark::State& state, int perFrameItems) {
   for (int i = 0; i < 10; ++i) Runtime::Step();  // warm up: starts, list growth
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     Runtime::Step();
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   state.counters["ns/item"] = benchmark::Counter(static_cast<double>(frames) * perFrameItems,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -18,7 +18,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -200,10 +200,10 @@ void BM_CrowdFrame(benchmark::State& state) {
     // The second of two runs finds caches warm: alternate which goes first.
     const bool bareFirst = frames % 2 == 0;
     const double bareFirstTime = bareFirst ? timed(bare) : 0;
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     const double ourFrame = timed(ours);
     ours.RetargetArrived();
-    allocations += camp::bench::Allocations() - before;
+    allocations += camp::heap::Allocations() - before;
     bareTime += bareFirst ? bareFirstTime : timed(bare);
     bare.RetargetArrived();
     ourTime += ourFrame;
@@ -233,14 +233,14 @@ void BM_EngineFrameWithCrowd(benchmark::State& state) {
     Runtime::Step();
     ours.RetargetArrived();
   }
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     Runtime::Step();
     ours.RetargetArrived();
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   Runtime::EndRun();
 }
 BENCHMARK(BM_EngineFrameWithCrowd)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Physics queries and triggers: sphere overlaps among many colliders (our world, Bullet's
 // btCollisionWorld with a btDbvtBroadphase, and a brute-force scan, in one program and run, with
-// the hit sets checked equal first), trigger detection per physics step, and heap use once warm.
+// the hit sets checked equal first), trigger detection per physics step, character controller
+// moves against the controller's former distance search, and heap use once warm.
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
@@ -8,17 +9,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -264,7 +268,7 @@ void RunOverlapFrames(benchmark::State& state, Scene& scene, Move&& move, Query&
     frame();
   }
   long long frames = 0, hits = 0;
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   for (auto _ : state) {
     state.PauseTiming();
     scene.NextFrame();
@@ -272,7 +276,7 @@ void RunOverlapFrames(benchmark::State& state, Scene& scene, Move&& move, Query&
     hits += frame();
     ++frames;
   }
-  ReportPerQuery(state, frames, camp::bench::Allocations() - before, hits);
+  ReportPerQuery(state, frames, camp::heap::Allocations() - before, hits);
 }
 
 // One frame: move the 300, then 500 sphere overlaps of radius 1.5.
@@ -291,6 +295,29 @@ void BM_OverlapOurs(benchmark::State& state, float cellSize) {
 }
 BENCHMARK_CAPTURE(BM_OverlapOurs, cell_2_5, kTunedCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OverlapOurs, default_cell_4, kDefaultCell)->Unit(benchmark::kMicrosecond);
+
+// The frame's move and sync alone (one empty query makes the world read the moves).
+void BM_OverlapOursMovesOnly(benchmark::State& state, float cellSize) {
+  if (!Checked(state)) return;
+  Scene scene;
+  Ours ours(scene, cellSize);
+  RunOverlapFrames(
+      state, scene,
+      [&] {
+        ours.Move(scene);
+        Physics::CheckSphere(Vector3(0), 0);
+      },
+      [&](const Vector3&) { return 0; });
+}
+BENCHMARK_CAPTURE(BM_OverlapOursMovesOnly, cell_2_5, kTunedCell)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapBulletMovesOnly(benchmark::State& state) {
+  if (!Checked(state)) return;
+  Scene scene;
+  Bullet bullet(scene);
+  RunOverlapFrames(state, scene, [&] { bullet.Move(scene); }, [&](const Vector3&) { return 0; });
+}
+BENCHMARK(BM_OverlapBulletMovesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapBullet(benchmark::State& state) {
   if (!Checked(state)) return;
@@ -354,7 +381,7 @@ void BM_TriggerStep(benchmark::State& state) {
     Physics::Simulate();
   }
   long long steps = 0;
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   for (auto _ : state) {
     state.PauseTiming();
     move();
@@ -362,10 +389,219 @@ void BM_TriggerStep(benchmark::State& state) {
     Physics::Simulate();
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(steps);
   Runtime::EndRun();
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+
+// ---- character controller ---------------------------------------------------------------------
+
+// The controller's move as it was before the closed-form capsule-to-box distance: the same passes,
+// steps and push-outs, with the distance found by a golden-section search along the capsule's
+// segment (up to 34 evaluations of the point-to-box distance). The peer of BM_ControllerMove.
+namespace former {
+
+float SqrDistanceToBox(const WorldShape& box, const Vector3& p) {
+  const Vector3 d = p - box.center;
+  const Vector3 l(glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2]));
+  const Vector3 outside = glm::max(math::Abs(l) - box.half, Vector3(0));
+  return glm::dot(outside, outside);
+}
+
+Vector3 ClosestOnBox(const WorldShape& box, const Vector3& p) {
+  const Vector3 d = p - box.center;
+  const Vector3 l = glm::clamp(Vector3(glm::dot(d, box.axes[0]), glm::dot(d, box.axes[1]), glm::dot(d, box.axes[2])),
+                               -box.half, box.half);
+  return box.center + box.axes[0] * l.x + box.axes[1] * l.y + box.axes[2] * l.z;
+}
+
+float SqrDistanceSegmentBox(const Vector3& a, const Vector3& b, const WorldShape& box, float& bestT) {
+  const Vector3 d = b - a;
+  auto f = [&](float t) { return SqrDistanceToBox(box, a + d * t); };
+  float best = f(0);
+  bestT = 0;
+  if (glm::dot(d, d) < 1e-12f) return best;
+  if (const float fb = f(1); fb < best) best = fb, bestT = 1;
+  constexpr float kRatio = 0.6180339887f;
+  float lo = 0, hi = 1;
+  float x1 = hi - kRatio * (hi - lo), x2 = lo + kRatio * (hi - lo);
+  float f1 = f(x1), f2 = f(x2);
+  for (int i = 0; i < 32; ++i) {
+    if (f1 < best) best = f1, bestT = x1;
+    if (f2 < best) best = f2, bestT = x2;
+    if (f1 <= f2) {
+      hi = x2, x2 = x1, f2 = f1;
+      x1 = hi - kRatio * (hi - lo);
+      f1 = f(x1);
+    } else {
+      lo = x1, x1 = x2, f1 = f2;
+      x2 = lo + kRatio * (hi - lo);
+      f2 = f(x2);
+    }
+  }
+  return best;
+}
+
+// Boxes only: the benchmark's scene has nothing else.
+float CapsuleGap(const Vector3& a, const Vector3& b, float r, const WorldShape& s, Vector3& normal) {
+  float t = 0;
+  const float d2 = SqrDistanceSegmentBox(a, b, s, t);
+  if (d2 > 1e-10f) {
+    const Vector3 p = a + (b - a) * t;
+    const Vector3 d = p - ClosestOnBox(s, p);
+    normal = d / glm::length(d);
+    return std::sqrt(d2) - r;
+  }
+  const Vector3 da = a - s.center, db = b - s.center;
+  float bestPush = std::numeric_limits<float>::max();
+  normal = Vector3(0, 1, 0);
+  for (int i = 0; i < 3; ++i) {
+    const float la = glm::dot(da, s.axes[i]), lb = glm::dot(db, s.axes[i]);
+    const float up = s.half[i] + r - std::min(la, lb);
+    const float down = s.half[i] + r + std::max(la, lb);
+    if (up < bestPush) bestPush = up, normal = s.axes[i];
+    if (down < bestPush) bestPush = down, normal = -s.axes[i];
+  }
+  return -bestPush;
+}
+
+struct Controller {
+  explicit Controller(CharacterController* c) : cc(c) {}
+  CharacterController* cc;
+  bool grounded = true;  // the scene settles it onto the floor first
+  int flags = 0;
+  std::vector<int> solids;
+
+  void Resolve(const Vector3& a, const Vector3& b, float r, Vector3& moved) {
+    const float groundCos = std::cos(std::clamp(cc->slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad) - 1e-4f;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+      bool pushed = false;
+      for (int slot : solids) {
+        Vector3 normal;
+        const float gap = CapsuleGap(a + moved, b + moved, r, PhysicsWorld::entry(slot).shape, normal);
+        if (gap >= 0.01f) continue;
+        flags |= normal.y >= groundCos ? 4 : normal.y <= -0.7f ? 2 : 1;
+        if (gap < 0) {
+          moved += normal * -gap;
+          pushed = true;
+        }
+      }
+      if (!pushed) break;
+    }
+  }
+  void Pass(const Vector3& a, const Vector3& b, float r, const Vector3& delta, Vector3& moved) {
+    const float length = glm::length(delta);
+    if (length < 1e-7f) return;
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / std::max(r * 0.5f, 0.01f))), 1, 256);
+    Bounds sweep = Bounds::FromMinMax(glm::min(a, b) - r, glm::max(a, b) + r);
+    sweep.center += moved;
+    Bounds end = sweep;
+    end.center += delta;
+    sweep.Encapsulate(end);
+    sweep.extents += Vector3(r + 0.01f);
+    solids.clear();
+    for (int slot : PhysicsWorld::Candidates(sweep)) {
+      const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
+      if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(cc->transform())) solids.push_back(slot);
+    }
+    const Vector3 step = delta / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+      moved += step;
+      Resolve(a, b, r, moved);
+    }
+  }
+  void Move(const Vector3& motion) {
+    if (glm::length(motion) < cc->minMoveDistance) return;
+    PhysicsWorld::Sync();
+    const WorldShape s = cc->worldShape();
+    flags = 0;
+    Vector3 moved(0);
+    const Vector3 across(motion.x, 0, motion.z);
+    const float climb = grounded && glm::length(across) > 1e-6f ? std::max(0.0f, cc->stepOffset) : 0.0f;
+    Pass(s.p0, s.p1, s.radius, Vector3(0, climb, 0), moved);
+    Pass(s.p0, s.p1, s.radius, across, moved);
+    Pass(s.p0, s.p1, s.radius, Vector3(0, motion.y - climb, 0), moved);
+    if (moved != Vector3(0)) cc->transform().SetPosition(cc->transform().position() + moved);
+    grounded = (flags & 4) != 0;
+  }
+};
+
+}  // namespace former
+
+// A character standing on a floor beside a wall, walking into the wall at a slant: it slides along
+// it and keeps to the floor (two boxes, the floor rotated slightly so both box paths are exact
+// tests of a rotated box). Every 40 moves it goes back to the start.
+struct WalkIntoWall {
+  static constexpr int kLoop = 40;
+  const Vector3 start{0, 0, 0};
+  const Vector3 motion{0.09f, -0.2f, 0.04f};  // a frame of walking with gravity
+  CharacterController* cc = nullptr;
+  long long moves = 0;
+
+  WalkIntoWall() {
+    Runtime::BeginRun();
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->transform().SetEulerAngles({0, 10, 0});
+    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({2, 1.5f, 0});
+    wall->AddComponent<BoxCollider>()->size = {1, 3, 10};
+    GameObject* player = GameObject::Create("Player");
+    player->transform().SetPosition(start);
+    cc = player->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    cc->Move({0, -0.01f, 0});  // settle onto the floor: grounded from here on
+  }
+  ~WalkIntoWall() { Runtime::EndRun(); }
+  template <class MoveFn>
+  void Next(MoveFn&& move) {
+    if (moves++ % kLoop == 0) cc->transform().SetPosition(start);
+    move(motion);
+  }
+};
+
+// Runs both paths over the same moves from the same start; every position must agree within 1e-5.
+bool ControllerPathsAgree() {
+  std::vector<Vector3> ours, peer;
+  {
+    WalkIntoWall scene;
+    for (int i = 0; i < 400; ++i) {
+      scene.Next([&](const Vector3& m) { scene.cc->Move(m); });
+      ours.push_back(scene.cc->transform().position());
+    }
+  }
+  {
+    WalkIntoWall scene;
+    former::Controller old(scene.cc);
+    for (int i = 0; i < 400; ++i) {
+      scene.Next([&](const Vector3& m) { old.Move(m); });
+      peer.push_back(scene.cc->transform().position());
+    }
+  }
+  for (std::size_t i = 0; i < ours.size(); ++i)
+    if (glm::length(ours[i] - peer[i]) > 1e-5f) return false;
+  return ours.back().x > 0.9f && ours.back().x < 1.01f;  // it slid along the wall
+}
+
+void BM_ControllerMove(benchmark::State& state) {
+  static const bool agree = ControllerPathsAgree();
+  if (!agree) {
+    state.SkipWithError("the controller's paths end in different places");
+    return;
+  }
+  const bool formerPath = state.range(0) != 0;
+  WalkIntoWall scene;
+  former::Controller old(scene.cc);
+  for (int i = 0; i < 200; ++i) scene.Next([&](const Vector3& m) { formerPath ? old.Move(m) : (void)scene.cc->Move(m); });
+  const long long before = camp::heap::Allocations();
+  for (auto _ : state) {
+    if (formerPath) scene.Next([&](const Vector3& m) { old.Move(m); });
+    else scene.Next([&](const Vector3& m) { scene.cc->Move(m); });
+  }
+  state.counters["allocs/move"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(scene.moves);
+}
+BENCHMARK(BM_ControllerMove)->ArgName("former")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/runtime/Runtime.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -26,7 +26,7 @@ void BM_GetReleasePlain(benchmark::State& state) {
   std::vector<Item*> out;
   for (int i = 0; i < state.range(0) + 1; ++i) out.push_back(pool.Get());
   for (Item* i : out) pool.Release(i);
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long pairs = 0;
   for (auto _ : state) {
     Item* item = pool.Get();
@@ -34,7 +34,7 @@ void BM_GetReleasePlain(benchmark::State& state) {
     pool.Release(item);
     ++pairs;
   }
-  state.counters["allocs/pair"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(pairs);
+  state.counters["allocs/pair"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(pairs);
 }
 BENCHMARK(BM_GetReleasePlain)->Arg(0)->Arg(9)->Arg(100)->Arg(5000);
 
@@ -47,7 +47,7 @@ void BM_GetReleaseGameObjects(benchmark::State& state) {
     std::vector<GameObject*> out;
     for (int i = 0; i < state.range(0) + 1; ++i) out.push_back(pool.Get());
     for (GameObject* go : out) pool.Release(go);
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long pairs = 0;
     for (auto _ : state) {
       GameObject* go = pool.Get();
@@ -55,7 +55,7 @@ void BM_GetReleaseGameObjects(benchmark::State& state) {
       pool.Release(go);
       ++pairs;
     }
-    state.counters["allocs/pair"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(pairs);
+    state.counters["allocs/pair"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(pairs);
   }
   Runtime::EndRun();
 }

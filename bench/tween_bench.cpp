@@ -1,5 +1,6 @@
 // Frame cost of the tweening library against the same eased-float workload done by libtweeny and by
-// a plain array loop; killing by target; heap use of a warm tween store.
+// a plain array loop, and of transform moves against tweeny over three floats written into the same
+// transforms; killing by target; heap use of a warm tween store.
 #include <cstdint>  // tweeny needs it and does not include it
 
 #include <benchmark/benchmark.h>
@@ -10,9 +11,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tweens.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -65,25 +67,30 @@ struct TweenyTweens {
   }
 };
 
-// The same easing written as a plain loop over contiguous records.
+// The same easing written as a plain loop over contiguous records, with our step's arithmetic:
+// the time since the start as a float, times the stored inverse of the duration.
 struct PlainTweens {
   struct Item {
     float from, to;
     double start;
-    float duration;
+    float duration, invDuration;
   };
   std::vector<Item> items;
   std::vector<float> values;
   double now = 0;
   PlainTweens(int count, float duration) : values(static_cast<std::size_t>(count), 0.0f) {
-    for (int i = 0; i < count; ++i) items.push_back({0.0f, EndValue(i), 0.0, duration});
+    for (int i = 0; i < count; ++i) items.push_back({0.0f, EndValue(i), 0.0, duration, 1 / duration});
   }
   void Step() {
     now += kFrame;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const Item& it = items[i];
-      float t = static_cast<float>((now - it.start) / it.duration);
-      t = t < 0 ? 0 : (t > 1 ? 1 : t);
+      const float local = static_cast<float>(now - it.start);
+      if (local >= it.duration) {
+        values[i] = it.to;
+        continue;
+      }
+      const float t = local > 0 ? local * it.invDuration : 0.0f;
       values[i] = it.from + (it.to - it.from) * (t * (2 - t));
     }
   }
@@ -134,14 +141,14 @@ void BM_OursFrame(benchmark::State& state) {
   Runtime::BeginRun(kRun);
   OurTweens ours(count, kLongDuration, curve);
   for (int i = 0; i < 10; ++i) Runtime::Step();  // warm: every tween started
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     Runtime::Step();
     benchmark::DoNotOptimize(ours.values.data());
     ++frames;
   }
-  ReportPerTween(state, frames, count, camp::bench::Allocations() - before);
+  ReportPerTween(state, frames, count, camp::heap::Allocations() - before);
   Runtime::EndRun();
 }
 BENCHMARK(BM_OursFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens", "sine"})->Unit(benchmark::kMicrosecond);
@@ -149,14 +156,14 @@ BENCHMARK(BM_OursFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens
 void BM_TweenyFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   TweenyTweens tweeny(count, kLongDuration, static_cast<Curve>(state.range(1)));
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     tweeny.Step();
     benchmark::DoNotOptimize(tweeny.values.data());
     ++frames;
   }
-  ReportPerTween(state, frames, count, camp::bench::Allocations() - before);
+  ReportPerTween(state, frames, count, camp::heap::Allocations() - before);
 }
 BENCHMARK(BM_TweenyFrame)->ArgsProduct({{5000, 50000}, {0, 1}})->ArgNames({"tweens", "sine"})->Unit(benchmark::kMicrosecond);
 
@@ -173,6 +180,100 @@ void BM_PlainLoopFrame(benchmark::State& state) {
   ReportPerTween(state, frames, count, 0);
 }
 BENCHMARK(BM_PlainLoopFrame)->ArgName("tweens")->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// ---- transform moves ----------------------------------------------------------------------------
+
+Vector3 EndPoint(int i) { return {EndValue(i), 0.5f * EndValue(i + 1), -EndValue(i + 2)}; }
+
+// N objects at the origin, each moved by a Move tween towards EndPoint(i) (default ease).
+struct OurMoves {
+  std::vector<Transform*> transforms;
+  OurMoves(int count, float duration) {
+    for (int i = 0; i < count; ++i) {
+      Transform* t = &GameObject::Create("Coin")->transform();
+      transforms.push_back(t);
+      Tweens::Move(t, EndPoint(i), duration);
+    }
+  }
+};
+
+// Tweeny over the three coordinates of each position, written into the same kind of transforms.
+struct TweenyMoves {
+  std::vector<tweeny::tween<float, float, float>> tweens;
+  std::vector<Transform*> transforms;
+  TweenyMoves(int count, float duration) {
+    const auto ms = static_cast<std::uint32_t>(duration * 1000);
+    tweens.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      transforms.push_back(&GameObject::Create("Coin")->transform());
+      const Vector3 end = EndPoint(i);
+      tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f).to(end.x, end.y, end.z).during(ms).via(tweeny::easing::quadraticOut));
+    }
+  }
+  void Step() {
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+      const auto v = tweens[i].step(std::int32_t{kFrameMs});
+      transforms[i]->SetPosition({v[0], v[1], v[2]});
+    }
+  }
+};
+
+// Both run a short workload to its end; the end positions must be identical.
+bool SameEndPositions(int count) {
+  constexpr float kShort = 0.5f;
+  Runtime::BeginRun(kRun);
+  OurMoves ours(count, kShort);
+  TweenyMoves tweeny(count, kShort);
+  bool same = true;
+  constexpr int kFrames = 25;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    Runtime::Step();
+    tweeny.Step();
+    for (int i = 0; i < count; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const float tolerance = frame == kFrames ? 0.0f : 1e-2f * glm::length(EndPoint(i));
+      if (glm::length(ours.transforms[k]->position() - tweeny.transforms[k]->position()) > tolerance) same = false;
+    }
+  }
+  same = same && Tweens::ActiveCount() == 0;
+  Runtime::EndRun();
+  return same;
+}
+
+void BM_OursMoveFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  if (!SameEndPositions(count)) {
+    state.SkipWithError("end positions differ between the tween libraries");
+    return;
+  }
+  Runtime::BeginRun(kRun);
+  OurMoves ours(count, kLongDuration);
+  for (int i = 0; i < 10; ++i) Runtime::Step();
+  const long long before = camp::heap::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    Runtime::Step();
+    ++frames;
+  }
+  ReportPerTween(state, frames, count, camp::heap::Allocations() - before);
+  Runtime::EndRun();
+}
+BENCHMARK(BM_OursMoveFrame)->ArgName("tweens")->Arg(3000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenyMoveFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Runtime::BeginRun(kRun);
+  TweenyMoves tweeny(count, kLongDuration);
+  const long long before = camp::heap::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    tweeny.Step();
+    ++frames;
+  }
+  ReportPerTween(state, frames, count, camp::heap::Allocations() - before);
+  Runtime::EndRun();
+}
+BENCHMARK(BM_TweenyMoveFrame)->ArgName("tweens")->Arg(3000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // An empty frame, to read the per-tween figures against.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -226,7 +327,7 @@ void BM_StartFromWarmStore(benchmark::State& state) {
   for (int i = 0; i < 4096; ++i) start();  // grow the store once
   Runtime::Step();
   Runtime::Step();
-  const long long before = camp::bench::Allocations();
+  const long long before = camp::heap::Allocations();
   long long started = 0;
   for (auto _ : state) {
     start();
@@ -236,7 +337,7 @@ void BM_StartFromWarmStore(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs/tween"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(started);
+  state.counters["allocs/tween"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(started);
   Runtime::EndRun();
 }
 BENCHMARK(BM_StartFromWarmStore)->Unit(benchmark::kNanosecond);

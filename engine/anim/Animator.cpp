@@ -124,25 +124,23 @@ int Animator::Lookup(int id, AnimatorParameterType type, const char* operation) 
 void Animator::Change(std::size_t index, Value next) {
   Value& current = _values[index];
   const AnimatorParameter& p = _controller->parameters[index];
-  Json value;
   bool changed = false;
   switch (p.type) {
-    case AnimatorParameterType::Float:
-      changed = next.f != current.f;
-      value = FloatToJson(next.f);
-      break;
-    case AnimatorParameterType::Int:
-      changed = next.i != current.i;
-      value = next.i;
-      break;
+    case AnimatorParameterType::Float: changed = next.f != current.f; break;
+    case AnimatorParameterType::Int: changed = next.i != current.i; break;
     case AnimatorParameterType::Bool:
-    case AnimatorParameterType::Trigger:
-      changed = next.b != current.b;
-      value = next.b;
-      break;
+    case AnimatorParameterType::Trigger: changed = next.b != current.b; break;
   }
   current = next;
-  if (changed) Trace::Write("anim", {{"object", transform().GetPath()}, {"param", p.name}, {"value", value}});
+  if (!changed || !Trace::IsOpen()) return;
+  Trace::Line line("anim");
+  line.Path("object", transform()).Text("param", p.name);
+  switch (p.type) {
+    case AnimatorParameterType::Float: line.Number("value", next.f); break;
+    case AnimatorParameterType::Int: line.Integer("value", next.i); break;
+    case AnimatorParameterType::Bool:
+    case AnimatorParameterType::Trigger: line.Bool("value", next.b); break;
+  }
 }
 
 bool Animator::HasParameter(int id) const { return _controller && _controller->FindParameter(id) >= 0; }

@@ -28,7 +28,7 @@ const bool kRegistered = RegisterType<AudioListener>("AudioListener");
 void AudioListener::SetPause(bool paused) {
   if (State().paused == paused) return;
   State().paused = paused;
-  Trace::Write("listener", {{"pause", paused}});
+  Trace::Line("listener").Bool("pause", paused);
 }
 
 bool AudioListener::pause() { return State().paused; }

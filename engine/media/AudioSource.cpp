@@ -31,7 +31,7 @@ const bool kRegistered = RegisterType<AudioSource>("AudioSource");
 }  // namespace
 
 void AudioSource::TraceOp(const char* op) const {
-  Trace::Write("audio", {{"source", transform().GetPath()}, {"clip", clip}, {"op", op}});
+  Trace::Line("audio").Path("source", transform()).Text("clip", clip).Text("op", op);
 }
 
 void AudioSource::Play() {

@@ -45,7 +45,7 @@ void ParticleSystem::ForTree(bool withChildren, Fn&& fn) {
 }
 
 void ParticleSystem::TraceOp(const char* op) const {
-  Trace::Write("particles", {{"object", transform().GetPath()}, {"op", op}});
+  Trace::Line("particles").Path("object", transform()).Text("op", op);
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -48,7 +48,7 @@ void Haptics::Pulse(HapticPulse type) {
   HapticState& s = State();
   if (!s.active || type == HapticPulse::None) return;
   ++s.pulses;
-  Trace::Write("haptic", {{"type", HapticPulseName(type)}});
+  Trace::Line("haptic").Text("type", HapticPulseName(type));
 }
 
 void Haptics::SetHapticsActive(bool active) { State().active = active; }

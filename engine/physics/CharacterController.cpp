@@ -19,9 +19,10 @@ constexpr float kContactOffset = 0.01f;
 constexpr int kResolveIterations = 4;
 const Vector3 kUp(0, 1, 0);
 
-// Solid colliders near the current move; reused between moves (no callbacks run inside a move).
-std::vector<int>& Solids() {
-  static std::vector<int> solids;
+// World shapes of the solid colliders near the current pass, as the broadphase lists them; reused
+// between moves (no callbacks run inside a move, so the world does not change during one).
+std::vector<WorldShape>& Solids() {
+  static std::vector<WorldShape> solids;
   return solids;
 }
 
@@ -67,6 +68,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   PhysicsWorld::Sync();
   const WorldShape s = worldShape();
   _flags = CollisionFlags::None;
+  _groundCos = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad) - 1e-4f;
   Vector3 moved(0);
   // Up by the step height, across, then down by the step height and the vertical motion: a grounded
   // character climbs ledges up to stepOffset and keeps to the ground going down them.
@@ -100,11 +102,11 @@ void CharacterController::MovePass(const Vector3& a, const Vector3& b, float r, 
   end.center += delta;
   sweep.Encapsulate(end);
   sweep.extents += Vector3(r + kContactOffset);
-  std::vector<int>& solids = Solids();
+  std::vector<WorldShape>& solids = Solids();
   solids.clear();
   for (int slot : PhysicsWorld::Candidates(sweep)) {
     const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
-    if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(slot);
+    if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(e.shape);
   }
   const Vector3 step = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {
@@ -113,14 +115,14 @@ void CharacterController::MovePass(const Vector3& a, const Vector3& b, float r, 
   }
 }
 
-void CharacterController::Resolve(const Vector3& a, const Vector3& b, float r, std::span<const int> candidates,
+void CharacterController::Resolve(const Vector3& a, const Vector3& b, float r, std::span<const WorldShape> solids,
                                   Vector3& moved) {
-  const float groundCos = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad) - 1e-4f;
+  const float groundCos = _groundCos;
   for (int iteration = 0; iteration < kResolveIterations; ++iteration) {
     bool pushed = false;
-    for (int slot : candidates) {
+    for (const WorldShape& solid : solids) {
       Vector3 normal;
-      const float gap = shapes::CapsuleGap(a + moved, b + moved, r, PhysicsWorld::entry(slot).shape, normal);
+      const float gap = shapes::CapsuleGap(a + moved, b + moved, r, solid, normal);
       if (gap >= kContactOffset) continue;
       if (normal.y >= groundCos) _flags = _flags | CollisionFlags::Below;
       else if (normal.y <= -0.7f) _flags = _flags | CollisionFlags::Above;

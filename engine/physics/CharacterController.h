@@ -55,12 +55,13 @@ class CharacterController final : public Collider {
  private:
   // Moves the capsule (segment a–b offset by `moved`) by `delta`, resolving penetrations.
   void MovePass(const Vector3& a, const Vector3& b, float r, const Vector3& delta, Vector3& moved);
-  void Resolve(const Vector3& a, const Vector3& b, float r, std::span<const int> candidates, Vector3& moved);
+  void Resolve(const Vector3& a, const Vector3& b, float r, std::span<const WorldShape> solids, Vector3& moved);
 
   bool _isGrounded = false;
   Vector3 _velocity{0};
   CollisionFlags _flags = CollisionFlags::None;
   float _fallSpeed = 0;  // accumulated gravity of SimpleMove, world units per second along gravity
+  float _groundCos = 0;  // cosine of slopeLimit, less a slack, for the move under way
 };
 
 }  // namespace engine

@@ -35,9 +35,9 @@ struct Bounds {
     const Vector3 d = math::Abs(center - o.center), e = extents + o.extents;
     return d.x <= e.x && d.y <= e.y && d.z <= e.z;
   }
-  void Encapsulate(const Vector3& p);
-  void Encapsulate(const Bounds& other);
-  static Bounds FromMinMax(const Vector3& min, const Vector3& max);
+  void Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+  void Encapsulate(const Bounds& o) { *this = FromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }
+  static Bounds FromMinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
 };
 
 class Collider : public Component {

@@ -59,6 +59,13 @@ void Prefetch(const T* p) {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Gives a query's scratch room for every collider, so no query of a warm world allocates (the room
+// grows only when colliders are added).
+template <class T>
+void RoomForAll(std::vector<T>& scratch) {
+  if (scratch.capacity() < PhysicsWorld::slotCount()) scratch.reserve(PhysicsWorld::slotCount());
+}
+
 bool Accepts(const PhysicsWorld::Entry& e, LayerMask mask, bool triggers) {
   return PhysicsWorld::Present(e) && mask.Contains(e.object->layer) && (triggers || !e.collider->isTrigger);
 }
@@ -73,13 +80,15 @@ void CollectOverlaps(const Vector3& position, float radius, LayerMask mask, Quer
   // Shape hits first; their entries and objects are fetched together before they are read.
   std::vector<int>& slots = State().slots;
   slots.clear();
+  RoomForAll(slots);
+  RoomForAll(found);
   const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
   PhysicsWorld::grid().QueryCells({position, Vector3(radius)}, [&](const SpatialGrid::Item& it) {
     if (!PhysicsWorld::ItemOverlapsSphere(it, position, radius)) return;
     slots.push_back(it.id);
     __builtin_prefetch(entries + it.id);
+    Prefetch(static_cast<const GameObject*>(it.user));
   });
-  for (int slot : slots) Prefetch(entries[slot].object);
   for (int slot : slots) {
     const PhysicsWorld::Entry& e = entries[slot];
     if (Accepts(e, mask, triggers)) found.emplace_back(e.seq, e.collider);
@@ -97,6 +106,7 @@ void CollectCastHits(const Vector3& origin, float radius, const Vector3& directi
   const float reach = glm::dot(dir, dir) > 0 ? std::min(maxDistance, kMaxCastDistance) : 0.0f;
   PhysicsWorld::Sync();
   const bool triggers = HitsTriggers(q);
+  RoomForAll(hits);
   Bounds sweep{origin, Vector3(radius)};
   sweep.Encapsulate(Bounds{origin + dir * reach, Vector3(radius)});
   for (int slot : PhysicsWorld::Candidates(sweep)) {

@@ -58,6 +58,7 @@ int TagOf(const WorldShape& s) {
 
 const SpatialGrid& PhysicsWorld::grid() { return State().grid; }
 const PhysicsWorld::Entry* PhysicsWorld::entries() { return State().entries.data(); }
+std::size_t PhysicsWorld::slotCount() { return State().entries.size(); }
 
 const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
 
@@ -106,7 +107,7 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
       s.grid.Update(slot, cells, e.aabb, TagOf(e.shape));
     } else {
       s.grid.Remove(slot, e.cells);
-      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape));
+      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape), e.object);
       e.cells = cells;
     }
   }
@@ -135,7 +136,7 @@ void PhysicsWorld::Add(Collider& c) {
   e.shape = c.ShapeFor(WorldMatrix(*e.transform));
   e.aabb = e.shape.Aabb();
   e.cells = s.grid.RectOf(e.aabb);
-  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape));
+  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape), e.object);
   e.bodyOwner = FindBodyOwner(e);
   e.syncedAt = Transform::poseStamp();
   c._physicsSlot = slot;
@@ -197,6 +198,7 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   // The walk reads each collider's transform: fetch a few entries ahead to overlap the misses.
   constexpr std::size_t kAhead = 8;
   const std::size_t count = s.entries.size();
+  if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count)
       if (const Transform* t = s.entries[i + kAhead].transform)
@@ -233,6 +235,8 @@ void PhysicsWorld::SyncAll() {
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
   s.candidates.clear();
+  // Room for every collider: a warm world's queries never grow it.
+  if (s.candidates.capacity() < s.entries.size()) s.candidates.reserve(s.entries.size());
   s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
   return s.candidates;
 }
@@ -331,7 +335,7 @@ void PhysicsWorld::SetCellSize(float size) {
     Entry& e = s.entries[slot];
     if (!e.collider) continue;
     e.cells = s.grid.RectOf(e.aabb);
-    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape));
+    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape), e.object);
   }
 }
 

@@ -63,6 +63,8 @@ class PhysicsWorld {
   static const Entry& entry(int slot);
   /// The table (index by slot); valid until a collider is added.
   static const Entry* entries();
+  /// Slots in the table: no query can find more colliders than this.
+  static std::size_t slotCount();
   /// The broadphase; item ids are slots, tags say how exact the item's box is (GridTag).
   static const SpatialGrid& grid();
   enum GridTag : int { kShapeInEntry = 0, kAxisAlignedBox = 1, kSphere = 2 };

@@ -120,43 +120,54 @@ void ClosestSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& 
   c2 = p2 + d2 * t;
 }
 
-// Squared distance from segment a–b to a box, by golden-section search over the segment (the
-// distance to a convex solid is convex along a line). Stops early once it is at or below
-// `stopAt`. `bestT` is the segment parameter of the closest point found.
-float SqrDistanceSegmentBox(const Vector3& a, const Vector3& b, const WorldShape& box, float stopAt, float& bestT) {
-  const Vector3 d = b - a;
-  auto f = [&](float t) { return SqrDistanceToBox(box, a + d * t); };
-  float best = f(0);
-  bestT = 0;
-  if (best <= stopAt || SqrLength(d) < 1e-12f) return best;
-  if (const float fb = f(1); fb < best) {
-    best = fb;
-    bestT = 1;
-    if (best <= stopAt) return best;
+// Closest point of segment a–b to a box, exactly. In box coordinates the segment is p + d t
+// (t in 0..1) and its squared distance to the box is a convex piecewise quadratic in t, whose
+// pieces change where the segment crosses a face plane (at most six knots). Half its slope is
+// piecewise linear and never decreasing; the minimum is where that slope reaches zero, found on
+// the piece where it changes sign. `offset` is the box-local vector from the box to that point.
+struct SegmentBoxClosest {
+  float t;        // segment parameter of the closest point
+  Vector3 offset; // box-local, zero when the point is inside
+};
+
+[[gnu::always_inline]] inline SegmentBoxClosest ClosestSegmentBox(const Vector3& a, const Vector3& b, const WorldShape& box) {
+  const Vector3 p = ToLocal(box, a);
+  const Vector3 w = b - a;
+  const Vector3 d(Dot(w, box.axes[0]), Dot(w, box.axes[1]), Dot(w, box.axes[2]));
+  const Vector3& h = box.half;
+  // How far the point at t lies outside the box along each axis (branch-free).
+  auto outside = [&](float t) {
+    const Vector3 x = p + d * t;
+    return x - glm::clamp(x, -h, h);
+  };
+  const Vector3 at0 = outside(0);
+  const float s0 = Dot(d, at0);
+  if (s0 >= 0) return {0, at0};  // moving along the segment only goes away from the box
+  const Vector3 at1 = outside(1);
+  if (Dot(d, at1) <= 0) return {1, at1};
+  float knots[7];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) continue;
+    for (const float plane : {-h[i], h[i]})
+      if (const float k = (plane - p[i]) / d[i]; k > 0 && k < 1) {
+        int j = n++;
+        for (; j > 0 && knots[j - 1] > k; --j) knots[j] = knots[j - 1];
+        knots[j] = k;
+      }
   }
-  constexpr float kRatio = 0.6180339887f;
-  float lo = 0, hi = 1;
-  float x1 = hi - kRatio * (hi - lo), x2 = lo + kRatio * (hi - lo);
-  float f1 = f(x1), f2 = f(x2);
-  for (int i = 0; i < 32; ++i) {
-    if (f1 < best) best = f1, bestT = x1;
-    if (f2 < best) best = f2, bestT = x2;
-    if (best <= stopAt) break;
-    if (f1 <= f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - kRatio * (hi - lo);
-      f1 = f(x1);
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + kRatio * (hi - lo);
-      f2 = f(x2);
+  knots[n++] = 1;
+  float lo = 0, slo = s0, t = 1;
+  for (int j = 0; j < n; ++j) {
+    const float hi = knots[j], shi = Dot(d, outside(hi));
+    if (shi >= 0) {  // the slope is linear on [lo, hi] and crosses zero there
+      t = lo + (hi - lo) * (-slo / (shi - slo));
+      break;
     }
+    lo = hi;
+    slo = shi;
   }
-  return best;
+  return {t, outside(t)};
 }
 
 // Separating-axis test of two oriented boxes.
@@ -190,13 +201,9 @@ bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
   return true;
 }
 
-// Squared distance between the cores of a sphere/capsule `s` and any shape `o`, stopping early at
-// `stopAt` for boxes.
-float SqrCoreDistance(const WorldShape& s, const WorldShape& o, float stopAt) {
-  if (o.kind == ShapeKind::Box) {
-    float t = 0;
-    return SqrDistanceSegmentBox(s.p0, s.p1, o, stopAt, t);
-  }
+// Squared distance between the cores of a sphere/capsule `s` and any shape `o`.
+float SqrCoreDistance(const WorldShape& s, const WorldShape& o) {
+  if (o.kind == ShapeKind::Box) return SqrLength(ClosestSegmentBox(s.p0, s.p1, o).offset);
   Vector3 c1, c2;
   ClosestSegmentSegment(s.p0, s.p1, o.p0, o.p1, c1, c2);
   return SqrLength(c1 - c2);
@@ -249,7 +256,7 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
   const WorldShape& round = a.kind == ShapeKind::Box ? b : a;  // a sphere or capsule
   const WorldShape& other = a.kind == ShapeKind::Box ? a : b;
   const float reach = round.radius + CoreRadius(other);
-  return SqrCoreDistance(round, other, reach * reach) <= reach * reach;
+  return SqrCoreDistance(round, other) <= reach * reach;
 }
 
 float CapsuleGap(const Vector3& a, const Vector3& b, float r, const WorldShape& s, Vector3& normal) {
@@ -261,13 +268,11 @@ float CapsuleGap(const Vector3& a, const Vector3& b, float r, const WorldShape& 
     normal = len > 1e-6f ? d / len : Vector3(0, 1, 0);
     return len - r - s.radius;
   }
-  float t = 0;
-  const float d2 = SqrDistanceSegmentBox(a, b, s, -1.0f, t);
-  if (d2 > 1e-10f) {
-    const Vector3 p = a + (b - a) * t;
-    const Vector3 d = p - ClosestOnBox(s, p);
+  const SegmentBoxClosest closest = ClosestSegmentBox(a, b, s);
+  if (const float d2 = SqrLength(closest.offset); d2 > 1e-10f) {
     const float len = std::sqrt(d2);
-    normal = d / glm::length(d);
+    const Vector3& o = closest.offset;
+    normal = (s.axes[0] * o.x + s.axes[1] * o.y + s.axes[2] * o.z) / len;
     return len - r;
   }
   // The segment enters the box: the smallest push along a face normal that frees the whole capsule.

@@ -24,6 +24,17 @@ void SpatialGrid::Reset(float cellSize) {
   _x0 = _z0 = _w = _h = 0;
   _cells.clear();
   _large.clear();
+  _cellCapacity = kCellCapacity;
+}
+
+void SpatialGrid::Reserve(std::vector<Item>& items) {
+  if (items.size() < items.capacity()) return;
+  if (items.size() >= _cellCapacity) {
+    _cellCapacity = 2 * (items.size() + 1);
+    for (std::vector<Item>& cell : _cells)
+      if (cell.capacity() > 0) cell.reserve(_cellCapacity);
+  }
+  items.reserve(_cellCapacity);
 }
 
 bool SpatialGrid::Covering(const Bounds& box, CellRect& r) const {
@@ -75,8 +86,8 @@ SpatialGrid::CellRect SpatialGrid::RectOf(const Bounds& box) {
   return r;
 }
 
-void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int tag) {
-  const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
+void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int tag, const void* user) {
+  const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents, user};
   if (rect.large) {
     _large.push_back(entry);
     return;
@@ -84,7 +95,7 @@ void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int 
   for (int z = rect.z0; z <= rect.z1; ++z)
     for (int x = rect.x0; x <= rect.x1; ++x) {
       std::vector<Item>& items = CellAt(x, z);
-      if (items.capacity() == 0) items.reserve(kCellCapacity);
+      Reserve(items);
       items.push_back(entry);
     }
 }

@@ -4,7 +4,9 @@
 // list). An item sits in every cell its box covers with a copy of its box and a tag of the user's,
 // so most tests never leave the cell's memory; an item covering very many cells (a floor) goes to
 // the visit-always list too. Queries and moves touch only the cells concerned, so they do not grow
-// with the item count. Storage is kept between uses: once warm, nothing is allocated.
+// with the item count. Storage is kept between uses: once warm, nothing is allocated. Cells share
+// one capacity: when an item finds a cell full, every cell that has storage grows to twice that
+// count at once, so items wandering into crowded cells later find room without allocating.
 #include <cstdint>
 #include <vector>
 
@@ -20,12 +22,14 @@ class SpatialGrid {
     bool large = false;
     friend bool operator==(const CellRect&, const CellRect&) = default;
   };
-  /// What a cell keeps of an item: its box (centre and half extents) and the user's tag.
+  /// What a cell keeps of an item: its box (centre and half extents), the user's tag and an
+  /// object of the user's that a query reads for each hit (so it can be fetched early).
   struct Item {
     int id;
     int x0, z0;  // first cell of the item's rectangle
     int tag;
     Vector3 center, extents;
+    const void* user;
   };
 
   /// `cellSize` in world units (> 0).
@@ -36,7 +40,7 @@ class SpatialGrid {
 
   /// The rectangle an item with this box takes (large: the visit-always list).
   CellRect RectOf(const Bounds& box);
-  void Insert(int item, const CellRect& rect, const Bounds& box, int tag);
+  void Insert(int item, const CellRect& rect, const Bounds& box, int tag, const void* user);
   /// The item's box or tag changed within the same cells.
   void Update(int item, const CellRect& rect, const Bounds& box, int tag);
   /// Asks the memory system early for the first cell of `rect` (before an Update or Insert).
@@ -104,8 +108,12 @@ class SpatialGrid {
   float _cellSize = 4.0f;
   float _inverse = 0.25f;
   int _x0 = 0, _z0 = 0, _w = 0, _h = 0;  // the dense region, in cells
+  // Makes room in `items` for one more, raising the shared capacity when it is full.
+  void Reserve(std::vector<Item>& items);
+
   std::vector<std::vector<Item>> _cells;
   std::vector<Item> _large;
+  std::size_t _cellCapacity = kCellCapacity;  // capacity of every cell with storage
 };
 
 }  // namespace engine

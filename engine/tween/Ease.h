@@ -18,16 +18,25 @@ enum class Ease : std::uint8_t {
 /// "defaultEase" or Tweens::SetDefaultEase chose another.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
+namespace ease_detail {
+/// sin(pi x) for |x| <= 0.5 (error below 2e-7), as a fixed polynomial: the sine curves come out
+/// the same with every C library, and cost a few multiplications instead of a library call.
+inline float SinPi(float x) {
+  const float y = x * x;
+  return x * (3.14159274f + y * (-5.16771030f + y * (2.55007744f + y * (-0.598290384f + y * 0.0776559114f))));
+}
+}  // namespace ease_detail
+
 /// Eased progress of `t` for 0 < t < 1 (no clamping; see EaseValue).
 inline float EaseCurve(Ease ease, float t) {
-  constexpr float kPi = 3.14159265358979f;
+  using ease_detail::SinPi;
   constexpr float kBack = 1.70158f;            // overshoot of the Back curves (about 10 %)
   constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return (1 - std::cos(kPi * t)) / 2;
+    case Ease::InSine: return 1 - SinPi(0.5f - t * 0.5f);  // 1 - cos(t pi / 2)
+    case Ease::OutSine: return SinPi(t * 0.5f);           // sin(t pi / 2)
+    case Ease::InOutSine: return (1 - SinPi(0.5f - t)) / 2;  // (1 - cos(t pi)) / 2
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return t * (2 - t);
     case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;

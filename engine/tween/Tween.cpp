@@ -68,7 +68,7 @@ template <class Self>
 Self& TweenSettings<Self>::OnUpdate(TweenCallback callback) {
   if (const std::uint32_t slot = LiveSlot(_handle); slot != kNone) {
     Hot& h = TweenStore::HotOf(slot);
-    if (callback) h.flags = (h.flags | kHasUpdate) & ~kPlain;
+    if (callback) h.flags = (h.flags | kHasUpdate) & ~kShortPaths;
     else h.flags &= ~kHasUpdate;
     TweenStore::ColdOf(slot).onUpdate = std::move(callback);
   }
@@ -180,7 +180,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
       return *this;
     }
     h.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-    h.flags &= ~kPlain;
+    h.flags &= ~kShortPaths;
     h.loopType = type;
   }
   return *this;

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenStore.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +19,9 @@ namespace engine {
 using namespace tween_detail;
 
 namespace {
+
+static_assert(sizeof(Hot) == 64, "the step reads one line per tween");
+static_assert(offsetof(Cold, v1) + sizeof(Vector4) <= 64, "a transform tween's short path reads one cold line");
 
 constexpr std::uint32_t kBlockBits = 8;
 constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
@@ -282,12 +286,34 @@ void Start(std::uint32_t slot) {
     h.duration = h.duration > 0 ? distance / h.duration : 0;
   }
   h.invDuration = h.duration > 0 ? 1 / h.duration : 0;
-  if (h.kind == TweenKind::Float && h.loops == 1 && !(h.flags & (kHasUpdate | kNested))) {
-    // The short path of the step reads the time since the start straight from the clock.
-    h.startTime += h.delay;
-    h.delay = 0;
-    h.flags |= kPlain;
+  if (h.loops == 1 && !(h.flags & (kHasUpdate | kNested))) {
+    if (h.kind == TweenKind::Float) {
+      // The short path of the step reads the time since the start straight from the clock.
+      h.startTime += h.delay;
+      h.delay = 0;
+      h.flags |= kPlain;
+    } else if (h.kind == TweenKind::Move || h.kind == TweenKind::LocalMove || h.kind == TweenKind::Scale) {
+      h.flags |= kPlainTransform;
+    }
   }
+}
+
+// The short path of a started move, local move or scale in the middle of its single play: the same
+// arithmetic as Advance, Locate and Apply. False when the general path must run.
+bool StepPlainTransform(const Hot& h, std::uint32_t slot, double elapsed) {
+  const double local = elapsed - h.delay;
+  if (!(local > 0 && local + kTimeEpsilon < h.duration)) return false;
+  const float t = static_cast<float>(local / h.duration);
+  const float e = h.ease == kDefaultEase && t < 1 ? t * (2 - t) : EaseValue(h.ease, t);
+  const Cold& c = C(slot);
+  const Vector3 from(c.v0);
+  const Vector3 v = e == 1 ? Vector3(c.v1) : from + (Vector3(c.v1) - from) * e;
+  switch (h.kind) {
+    case TweenKind::Move: c.transform->SetPosition(v); break;
+    case TweenKind::LocalMove: c.transform->SetLocalPosition(v); break;
+    default: c.transform->SetLocalScale(v); break;
+  }
+  return true;
 }
 
 // A damped swing: starts towards +1, swings back past 0 and settles at 0 when t reaches 1.
@@ -758,6 +784,7 @@ void TweenStore::Step(UpdateType laneType) {
         continue;
       }
     }
+    if ((h.flags & (kPlainTransform | kDead)) == kPlainTransform && StepPlainTransform(h, list[i].slot, elapsed)) continue;
     if (h.flags & kDead) continue;  // also set, quietly, when the target was destroyed
     Advance(list[i].slot, elapsed);
   }

@@ -33,7 +33,7 @@ inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 /// Slack for comparing times built from summed frame times.
 inline constexpr double kTimeEpsilon = 1e-5;
 
-enum Flags : std::uint8_t {
+enum Flags : std::uint16_t {
   kDead = 1,         // finished or killed: never advanced again
   kStarted = 2,      // start value read
   kSpeedBased = 4,   // duration holds a speed until the start
@@ -42,6 +42,8 @@ enum Flags : std::uint8_t {
   kHasUpdate = 32,   // has an OnUpdate callback
   kPlain = 64,       // started float tween, one play, no OnUpdate: the step's short path
   kFromGiven = 128,  // a "from" tween: the start value was given when it was made
+  kPlainTransform = 256,  // started move, local move or scale, one play, no OnUpdate: its short path
+  kShortPaths = kPlain | kPlainTransform,  // cleared by any setting that leaves the short paths' case
 };
 
 /// What the step loop reads for every tween: one 64-byte line.
@@ -53,7 +55,7 @@ struct alignas(64) Hot {
   TweenKind kind = TweenKind::Call;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
-  std::uint8_t flags = 0;
+  std::uint16_t flags = 0;
   std::int32_t loops = 1;  // -1: endless
   float from = 0, to = 0;  // scalar kinds
   SmallFunction<void(float), 16> setFloat;
@@ -72,7 +74,8 @@ struct Entry {
 };
 
 /// Everything else of a record, read when a tween starts, finishes or is found by target or id.
-struct Cold {
+/// Its first line holds what the short path of a transform tween reads besides the Hot record.
+struct alignas(64) Cold {
   ObjectId target;  // its destruction kills the record (the store hears of it, see Object)
   ObjectId writes;  // the object the record writes (its first target); its destruction kills it too
   std::uint32_t generation = 1;
@@ -80,14 +83,14 @@ struct Cold {
   UpdateType lane = UpdateType::Normal;
   std::uint8_t axis = 0;      // MoveAxis
   std::uint8_t idKind = 0;    // 0 none, 1 string, 2 integer
+  Transform* transform = nullptr;  // transform kinds: valid while the target is alive
+  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jumps: v1.w height
   std::int64_t idInt = 0;
   std::string idString;
   std::uint32_t prevByTarget = kNone, nextByTarget = kNone;
   std::uint32_t parent = kNone;  // sequence playing it
   TweenCallback onUpdate, onComplete;
   Access access;
-  Transform* transform = nullptr;  // transform kinds: valid while the target is alive
-  Vector4 v0{0}, v1{0};            // start and end of vector kinds; jumps: v1.w height
   Quaternion q0{1, 0, 0, 0};       // rotation start
   Vector3 axisVec{0, 1, 0};        // rotation axis (Fast), angle in `angle`
   float angle = 0;                 // degrees

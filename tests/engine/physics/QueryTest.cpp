@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "PhysicsTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -218,6 +219,28 @@ TEST_F(QueryTest, ShapeFieldsSetAfterAddingAreSeenAtOnceLaterEditsAtTheNextStep)
   static_cast<BoxCollider*>(box)->size = {6, 1, 1};
   Physics::SyncTransforms();
   EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
+}
+
+// A warm world's queries allocate nothing, however many they find: the query scratch has room for
+// every collider, and a crowded broadphase cell gives every cell room for twice its crowd, so
+// colliders gathering in another cell later find room too.
+TEST_F(QueryTest, WarmQueriesAndMovesIntoCrowdedCellsAllocateNothing) {
+  std::array<Collider*, 256> buffer{};
+  std::vector<Transform*> wanderers;
+  for (int i = 0; i < 40; ++i) Sphere("Crowd", {0.1f * static_cast<float>(i % 10), 0, 0.5f}, 0.2f);
+  for (int i = 0; i < 40; ++i) wanderers.push_back(&Sphere("Wanderer", {50, 0, 50}, 0.2f)->transform());
+  Sphere("Host", {20.5f, 0, 20.5f}, 0.2f);  // the cell the wanderers walk into
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0, 50}, 0.1f, buffer), 40);  // warm: every cell has storage
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({20.5f, 0, 20.5f}, 0.1f, buffer), 1);
+
+  const long long before = camp::heap::Allocations();
+  for (Transform* t : wanderers) {
+    t->SetPosition({20.5f, 0, 20.5f});
+    Physics::CheckSphere({0, 0, 0}, 0);  // the move reaches the broadphase
+  }
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({20.5f, 0, 20.5f}, 0.5f, buffer), 41);  // more hits than ever
+  EXPECT_EQ(Physics::OverlapSphere({0.5f, 0, 0.5f}, 2).size(), 40u);
+  EXPECT_EQ(camp::heap::Allocations() - before, 1) << "only the list OverlapSphere returns";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tween/Ease.h"
 
 using namespace engine;
@@ -38,6 +40,17 @@ TEST(EaseCurves, InOutCurvesAreSymmetricAndBackCurvesOvershoot) {
   EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0.0f);
   EXPECT_GT(EaseValue(Ease::OutBack, 0.8f), 1.0f);
   EXPECT_EQ(kDefaultEase, Ease::OutQuad);
+}
+
+TEST(EaseCurves, SineCurvesAreTheSineWithinFloatPrecision) {
+  const double pi = std::acos(-1.0);
+  for (int i = 1; i < 2000; ++i) {
+    const float t = static_cast<float>(i) / 2000;
+    const double u = t;
+    EXPECT_NEAR(EaseCurve(Ease::InSine, t), 1 - std::cos(u * pi / 2), 3e-7) << t;
+    EXPECT_NEAR(EaseCurve(Ease::OutSine, t), std::sin(u * pi / 2), 3e-7) << t;
+    EXPECT_NEAR(EaseCurve(Ease::InOutSine, t), (1 - std::cos(u * pi)) / 2, 3e-7) << t;
+  }
 }
 
 }  // namespace

@@ -232,3 +232,45 @@ TEST_F(TweenTest, LookAtTurnsTowardsThePointAndMoveAxisLeavesOtherAxesFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves, local moves and scales in a single play take the step's short path; a twin of each that
+// cannot (it has an OnUpdate) must land on the same value in every frame, under a turned and scaled
+// parent, with a delay and with each ease family; a short-path move given loops once running
+// follows them.
+TEST_F(TweenTest, ShortPathOfTransformTweensMatchesTheGeneralPath) {
+  Transform& parent = NewTransform();
+  parent.SetPosition({1, 2, 3});
+  parent.SetEulerAngles({0, 30, 10});
+  parent.SetLocalScale({2, 1, 0.5f});
+  using Make = Tween (*)(Transform*, float);
+  const Make kinds[] = {
+      [](Transform* t, float d) { return Tweens::Move(t, {4, -1, 2}, d); },
+      [](Transform* t, float d) { return Tweens::LocalMove(t, {-3, 5, 1}, d); },
+      [](Transform* t, float d) { return Tweens::Scale(t, 2.5f, d); },
+  };
+  for (const Ease ease : {Ease::OutQuad, Ease::Linear, Ease::InOutSine, Ease::OutBack}) {
+    for (const Make make : kinds) {
+      Transform& fast = NewTransform();
+      Transform& general = NewTransform();
+      fast.SetParent(&parent, false);
+      general.SetParent(&parent, false);
+      make(&fast, 0.7f).SetDelay(0.1f).SetEase(ease);
+      make(&general, 0.7f).SetDelay(0.1f).SetEase(ease).OnUpdate([] {});
+      for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        ASSERT_EQ(fast.localPosition(), general.localPosition()) << "frame " << frame;
+        ASSERT_EQ(fast.localScale(), general.localScale()) << "frame " << frame;
+      }
+    }
+  }
+  Transform& looped = NewTransform();
+  Tween move = Tweens::LocalMove(&looped, {1, 0, 0}, 0.5f).SetEase(Ease::Linear);
+  Frames(3);  // started: on the short path
+  move.SetLoops(2, LoopType::Yoyo);
+  Frames(42);  // 0.75 s: half way back
+  EXPECT_NEAR(looped.localPosition().x, 0.5f, 1e-4f);
+}
+
+}  // namespace
