@@ -9,6 +9,7 @@ packages=(
   libtweeny-dev libbullet-dev
   libsdl2-dev libepoxy-dev libsdl2-ttf-dev fonts-dejavu-core libstb-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  clang libclang-rt-14-dev strace
 )
 
 missing=()
