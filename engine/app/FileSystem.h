@@ -2,7 +2,7 @@
 // File and folder operations inside the data dir (Application::persistentDataPath()).
 // A path is relative to the data dir, or absolute and inside it; a path that leaves the data dir
 // (by "..", an absolute path elsewhere or a symbolic link) is refused with a logged error.
-// Every read, write, delete, copy, mkdir and rmdir is traced (ev "file", path relative to the
+// Every read, write, delete, copy, move, mkdir and rmdir is traced (ev "file", path relative to the
 // data dir); a failure is logged as an error and reported by the result, never thrown.
 #include <filesystem>
 #include <optional>
@@ -52,14 +52,14 @@ class FileSystem {
   /// the folder flushed. False with the reason ("No space left on device") in `error` when any
   /// step fails; `target` is then unchanged and no temporary file is left.
   static bool WriteAtomically(const std::filesystem::path& target, std::string_view text, std::string& error);
+  /// Removes temporary files a killed run left under `root` (links are not followed).
+  static void RemoveStaleTemporaries(const std::filesystem::path& root);
 
   /// The steps of a replacing write, in order.
   enum class WriteStep { CreateTemp, Write, Flush, Close, Rename, FlushFolder };
   /// Test seam: every following replacing write fails at `step` as if the system call had
-  /// failed (nothing: no fault). Reset at every run.
+  /// failed with an I/O error (nothing: no fault). Reset at every run.
   static void FailWriteStepForTesting(std::optional<WriteStep> step);
-  /// Removes temporary files a killed run left under `root` (links are not followed).
-  static void RemoveStaleTemporaries(const std::filesystem::path& root);
 };
 
 }  // namespace engine
