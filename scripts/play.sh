@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds, and plays the walking scene: in a window where there is a display (until it is
+# Sets up, builds, and plays the camp level (the project's first scene): in a window where there is a display (until it is
 # closed), else headless for a few seconds with the autopilot on the stick, printing where the
 # player went. Arguments go to `camp play`.
 set -euo pipefail
