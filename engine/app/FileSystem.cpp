@@ -1,5 +1,6 @@
 #include "engine/app/FileSystem.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -53,6 +55,21 @@ void TraceOp(std::string_view op, const Target& t) { Trace::Write("file", {{"op"
 bool Fail(std::string_view op, const Target& t, std::string_view why) {
   Debug::LogError("FileSystem: " + std::string(op) + " of '" + t.relative + "' failed: " + std::string(why));
   return false;
+}
+
+std::optional<FileSystem::WriteStep> gFailingStep;
+const bool kFaultReset = Statics::Register([] { gFailingStep.reset(); });
+
+// True when the test seam makes `step` fail.
+bool Injected(FileSystem::WriteStep step) { return gFailingStep == step; }
+
+// Makes a rename or a new file in `dir` durable.
+bool SyncFolder(const fs::path& dir) {
+  if (Injected(FileSystem::WriteStep::FlushFolder)) return false;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 std::vector<std::string> List(std::string_view dir, bool folders) {
@@ -135,6 +152,20 @@ bool FileSystem::CopyFile(std::string_view from, std::string_view to, bool overw
   return !ec || Fail("copy", *src, ec.message());
 }
 
+bool FileSystem::MoveFile(std::string_view from, std::string_view to) {
+  auto src = Resolve(from, "move");
+  auto dst = src ? Resolve(to, "move") : std::nullopt;
+  if (!src || !dst) return false;
+  Trace::Write("file", {{"op", "move"}, {"path", src->relative}, {"to", dst->relative}});
+  std::error_code ec;
+  if (!fs::is_regular_file(src->full, ec)) return Fail("move", *src, "no such file");
+  // A hard link fails when `to` exists, so an earlier file of that name is never replaced.
+  if (::link(src->full.c_str(), dst->full.c_str()) != 0) return Fail("move", *src, "'" + dst->relative + "' cannot be created");
+  if (::unlink(src->full.c_str()) != 0) return Fail("move", *src, "the old name cannot be removed");
+  SyncFolder(dst->full.parent_path());
+  return true;
+}
+
 bool FileSystem::CreateDirectory(std::string_view path) {
   auto t = Resolve(path, "mkdir");
   if (!t) return false;
@@ -176,23 +207,30 @@ std::string FileSystem::GetFileName(std::string_view path) {
 
 bool FileSystem::WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
   const fs::path temp = fs::path(target).concat(".tmp");
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  std::FILE* f = Injected(WriteStep::CreateTemp) ? nullptr : std::fopen(temp.c_str(), "wb");
   if (!f) {
     error = "cannot create '" + temp.filename().string() + "'";
     return false;
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  bool ok = !Injected(WriteStep::Write) && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
+  ok = !Injected(WriteStep::Flush) && ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && !Injected(WriteStep::Close) && ok;
   std::error_code ec;
-  if (ok) fs::rename(temp, target, ec);
+  if (ok && Injected(WriteStep::Rename)) ec = std::make_error_code(std::errc::io_error);
+  else if (ok) fs::rename(temp, target, ec);
   if (!ok || ec) {
     fs::remove(temp, ec);
     error = ok ? "cannot replace the file" : "cannot write '" + temp.filename().string() + "'";
     return false;
   }
+  if (!SyncFolder(target.parent_path())) {
+    error = "the file was replaced but its folder could not be flushed to disk";
+    return false;
+  }
   return true;
 }
+
+void FileSystem::FailWriteStepForTesting(std::optional<WriteStep> step) { gFailingStep = step; }
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class FileSystem {
   static bool DeleteFile(std::string_view path);
   /// Fails when `to` exists and `overwrite` is false.
   static bool CopyFile(std::string_view from, std::string_view to, bool overwrite = false);
+  /// Renames `from` to `to` (same file system); never replaces an existing `to`.
+  static bool MoveFile(std::string_view from, std::string_view to);
   /// Creates the folder with any missing parents; an existing folder is left as it is.
   static bool CreateDirectory(std::string_view path);
   /// Fails for a folder that is not empty unless `recursive`; never removes the data dir itself.
@@ -44,6 +46,12 @@ class FileSystem {
   /// Engine use (preference store): writes `text` to `target` through a temporary file beside it
   /// and a rename. False with a reason in `error` when any step fails; `target` is then unchanged.
   static bool WriteAtomically(const std::filesystem::path& target, std::string_view text, std::string& error);
+
+  /// The steps of a replacing write, in order.
+  enum class WriteStep { CreateTemp, Write, Flush, Close, Rename, FlushFolder };
+  /// Test seam: every following replacing write fails at `step` as if the system call had
+  /// failed (nothing: no fault). Reset at every run.
+  static void FailWriteStepForTesting(std::optional<WriteStep> step);
 };
 
 }  // namespace engine

@@ -69,6 +69,33 @@ struct WalkGuard {
 };
 
 
+// A list for one activation walk, taken from lists kept between walks, so that activating and
+// deactivating (pooled objects do it all the time) allocates nothing once warm. A callback that
+// activates another object during a walk takes a list of its own.
+template <class T>
+class ScratchList {
+ public:
+  ScratchList() {
+    std::vector<std::vector<T>>& spare = Spare();
+    if (!spare.empty()) {
+      list = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~ScratchList() {
+    list.clear();
+    Spare().push_back(std::move(list));
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<T> list;
+
+ private:
+  static std::vector<std::vector<T>>& Spare() {
+    static std::vector<std::vector<T>> spare;
+    return spare;
+  }
+};
 }  // namespace
 
 // ---- GameObject -------------------------------------------------------------------------------
@@ -314,14 +341,17 @@ void World::AwakeAndEnable(GameObject& go, const int* order) {
 
 void World::Wake(const std::vector<GameObject*>& objects) {
   // The execution orders present, ascending; one pass per order, objects in file order.
-  std::vector<int> orders;
+  ScratchList<int> orderList;
+  std::vector<int>& orders = orderList.list;
   for (GameObject* go : objects)
     for (const auto& c : go->_components)
       if (auto* b = dynamic_cast<Behaviour*>(c.get()))
         if (std::find(orders.begin(), orders.end(), b->_executionOrder) == orders.end()) orders.push_back(b->_executionOrder);
   std::sort(orders.begin(), orders.end());
   const bool single = orders.size() <= 1;
-  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());  // an Awake may destroy at once
+  ScratchList<Ref<GameObject>> refList;  // an Awake may destroy at once
+  std::vector<Ref<GameObject>>& refs = refList.list;
+  refs.assign(objects.begin(), objects.end());
   for (int order : orders) {
     for (const Ref<GameObject>& r : refs) {
       GameObject* go = r.Get();
@@ -332,7 +362,9 @@ void World::Wake(const std::vector<GameObject*>& objects) {
 }
 
 void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObject*>& changed) {
-  std::vector<GameObject*> stack{&root};
+  ScratchList<GameObject*> stackList;
+  std::vector<GameObject*>& stack = stackList.list;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -354,7 +386,8 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
   const bool nowActive = root._activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
   if (nowActive == root._activeInHierarchy) return;
   // Set every changed flag first, then run the callbacks, each against the current state.
-  std::vector<GameObject*> changed;
+  ScratchList<GameObject*> changedList;
+  std::vector<GameObject*>& changed = changedList.list;
   MarkHierarchy(root, nowActive, changed);
   if (nowActive) {
     Wake(changed);

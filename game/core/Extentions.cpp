@@ -43,25 +43,33 @@ void Extentions::StopEmission(engine::ParticleSystem& particles, bool withChildr
 
 namespace {
 
-void CollectActive(engine::Transform& t, std::vector<engine::Transform*>& out) {
-  out.push_back(&t);
+// Calls `fn` on `t` and each active descendant, depth first; walks the tree in place, so a
+// harvest stroke's bounds allocate nothing.
+template <class Fn>
+void ForEachActive(engine::Transform& t, Fn& fn) {
+  fn(t);
   for (engine::Transform* child : t.children())
-    if (child->gameObject().activeInHierarchy()) CollectActive(*child, out);
+    if (child->gameObject().activeInHierarchy()) ForEachActive(*child, fn);
 }
 
 }  // namespace
 
 engine::Bounds Extentions::GetBounds(const engine::Component& root, float expand) {
-  std::vector<engine::Transform*> parts;
-  CollectActive(root.transform(), parts);
+  engine::Transform& top = root.transform();
   engine::Vector3 mean(0);
-  for (engine::Transform* t : parts) mean += t->position();
-  mean /= static_cast<float>(parts.size());
+  int parts = 0;
+  auto sum = [&](engine::Transform& t) {
+    mean += t.position();
+    ++parts;
+  };
+  ForEachActive(top, sum);
+  mean /= static_cast<float>(parts);
   engine::Bounds box{mean, engine::Vector3(0)};
-  for (engine::Transform* t : parts) {
-    if (auto* renderer = t->gameObject().GetComponent<engine::MeshRenderer>()) box.Encapsulate(renderer->bounds());
-    else if (auto* collider = t->gameObject().GetComponent<engine::Collider>()) box.Encapsulate(collider->bounds());
-  }
+  auto grow = [&](engine::Transform& t) {
+    if (auto* renderer = t.gameObject().GetComponent<engine::MeshRenderer>()) box.Encapsulate(renderer->bounds());
+    else if (auto* collider = t.gameObject().GetComponent<engine::Collider>()) box.Encapsulate(collider->bounds());
+  };
+  ForEachActive(top, grow);
   box.extents += engine::Vector3(expand * 0.5f);
   return box;
 }

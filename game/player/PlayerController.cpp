@@ -5,14 +5,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "engine/packages/Joystick.h"
 #include "game/core/AnimatorParams.h"
+#include "game/core/AudioManager.h"
 #include "game/core/Axis.h"
+#include "game/core/Manager.h"
+#include "game/core/MyExtensions.h"
+#include "game/core/SoundConstants.h"
+#include "game/flow/GameController.h"
 
 namespace game {
 namespace {
 
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
+constexpr float kLookAtSeconds = 0.3f;
+constexpr float kScissorSpeed = 2;
+constexpr const char* kScissorClip = "ScissorAnim";
+constexpr std::size_t kFirstHitBuffer = 16;
 
 void Toggle(engine::ParticleSystem* trail, bool state) {
   if (!trail) return;
@@ -26,6 +37,9 @@ void PlayerController::Awake() {
   CachedAnimator::Awake();
   ResourceCollector = GetComponentInChildren<game::ResourceCollector>();
   if (engine::GameObject* s = scissor.Get()) _scissorAnimation = s->GetComponent<engine::Animation>();
+  if (engine::Animation* anim = _scissorAnimation.Get())
+    if (engine::AnimationState* state = anim->GetState(kScissorClip)) state->speed = kScissorSpeed;
+  _harvestHits.resize(kFirstHitBuffer);
   _characterController = GetComponent<engine::CharacterController>();
   CanControl = true;
   if (engine::CharacterController* cc = _characterController.Get()) cc->material = sloppyMaterial;
@@ -35,6 +49,7 @@ void PlayerController::Update() {
   ReadInputs();
   Turn();
   Animate();
+  HarvestStep();
 }
 
 void PlayerController::FixedUpdate() { Walk(); }
@@ -90,6 +105,99 @@ bool PlayerController::IsPlayerOnWaterGround() const { return transform().positi
 void PlayerController::ToggleSmokeTrail(bool state) { Toggle(smokeTrail.Get(), state); }
 void PlayerController::ToggleWaveTrail(bool state) { Toggle(waveTrail.Get(), state); }
 
+// Harvesting ------------------------------------------------------------------------------------
+
+void PlayerController::HarvestStep() {
+  if (IsPlayerMoving()) {
+    StopScissors();
+    PlayAnim(AnimatorParams::Harvest(), false);
+    SetToolVisible(axe.Get(), false);
+    StopLookAt();
+    return;
+  }
+  if (isFighting) {
+    PlayAnim(AnimatorParams::Harvest(), false);
+    return;
+  }
+  HarvestSearch();
+}
+
+void PlayerController::HarvestSearch() {
+  const engine::Vector3 here = CachedTransform->position();
+  // The buffer doubles whenever a search fills it, so no source in reach is ever left out and a
+  // warm search allocates nothing.
+  int found = 0;
+  for (;;) {
+    _harvestHits.resize(_harvestHits.capacity());
+    found = engine::Physics::OverlapSphereNonAlloc(here, radius, _harvestHits, collectibleSourceLayer);
+    if (static_cast<std::size_t>(found) < _harvestHits.size()) break;
+    _harvestHits.resize(_harvestHits.size() * 2);
+  }
+  _harvestHits.resize(static_cast<std::size_t>(found));
+  if (found == 0) {
+    StopScissors();
+    PlayAnim(AnimatorParams::Harvest(), false);
+    SetToolVisible(axe.Get(), false);
+    StopLookAt();
+    return;
+  }
+  engine::Collider* nearest = found == 1 ? _harvestHits[0] : MyExtensions::FindNearestObject(_harvestHits, *CachedTransform);
+  game::ResourceProvider* source = nearest ? nearest->GetComponent<game::ResourceProvider>() : nullptr;
+  if (!source) {
+    engine::Debug::LogError("PlayerController: '" + nearest->transform().GetPath() +
+                            "' is on a resource source layer but has no ResourceProvider");
+    return;
+  }
+  _resourceProvider = source;
+  const engine::Vector3 at = source->transform().position();
+  LookAtSource({at.x, here.y, at.z});
+  if (!source->isGroundResource) {
+    // A tree: the axe. Scissors from a bush harvested before are put away.
+    StopScissors();
+    SetToolVisible(axe.Get(), true);
+    PlayAnim(AnimatorParams::Harvest(), true);
+  } else {
+    // A ground plant: the scissors (the animation calls PlayScissorAnim); the axe is put away.
+    PlayAnim(AnimatorParams::Harvest(), false);
+    SetToolVisible(axe.Get(), false);
+    PlayAnim(AnimatorParams::Cut(), true);
+  }
+}
+
+void PlayerController::LookAtSource(const engine::Vector3& point) {
+  // The running look-at already turns towards this point: it is left to finish.
+  if (_lookAt.IsActive() && _lookAtPoint == point) return;
+  _lookAt.Kill();
+  _lookAtPoint = point;
+  _lookAt = engine::Tweens::LookAt(CachedTransform, point, kLookAtSeconds);
+}
+
+void PlayerController::StopLookAt() { _lookAt.Kill(); }
+
+void PlayerController::StopScissors() {
+  SetToolVisible(scissor.Get(), false);
+  if (engine::Animation* anim = _scissorAnimation.Get()) anim->Stop();
+  PlayAnim(AnimatorParams::Cut(), false);
+}
+
+void PlayerController::SetToolVisible(engine::GameObject* tool, bool visible) {
+  if (tool && tool->activeSelf() != visible) tool->SetActive(visible);
+}
+
+void PlayerController::PlayScissorAnim() {
+  SetToolVisible(scissor.Get(), true);
+  if (engine::Animation* anim = _scissorAnimation.Get()) anim->Play();
+}
+
+void PlayerController::SpawnCollectible() {
+  game::ResourceProvider* source = _resourceProvider.Get();
+  if (!source) return;
+  if (game::AudioManager* audio = Manager::AudioManager())
+    audio->Play(source->isGroundResource ? SoundConstants::Clip_Scissor : SoundConstants::Clip_Cut);
+  source->GiveCollectibleToPlayer();
+  GameController::Vibrate();
+}
+
 void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
   using P = PlayerController;
   t.Base<CachedAnimator>()
@@ -120,7 +228,10 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
       .ReadOnly("IsPlayerMoving", &P::IsPlayerMoving)
       .ReadOnly("IsPlayerOnWaterGround", &P::IsPlayerOnWaterGround)
       .Method("ToggleSmokeTrail", &P::ToggleSmokeTrail)
-      .Method("ToggleWaveTrail", &P::ToggleWaveTrail);
+      .Method("ToggleWaveTrail", &P::ToggleWaveTrail)
+      .Method("PlayScissorAnim", &P::PlayScissorAnim)
+      .Method("SpawnCollectible", &P::SpawnCollectible)
+      .Method("EmptyCallback", &P::EmptyCallback);
 }
 
 namespace {

@@ -1,15 +1,20 @@
 #pragma once
 // The player character: reads the virtual joystick, turns towards the stick with smoothing,
 // walks along its facing through the character controller, drives its walk and swim animation,
-// tells whether it stands at water level and switches its two trails. Harvesting and combat
-// use the fields declared here and are added with their parts of the game.
+// tells whether it stands at water level and switches its two trails. Standing still next to a
+// resource source it harvests it: the axe for trees, scissors for ground plants, the strokes
+// reported back by the animation's clip events. Combat uses the fields declared here and is
+// added with its part of the game.
 #include "engine/anim/Animation.h"
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/packages/Health.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/reflect/Codec.h"
+#include "engine/tween/Tween.h"
 #include "game/core/CachedAnimator.h"
 #include "game/core/events/GameEvents.h"
 #include "game/resources/ResourceCollector.h"
@@ -52,7 +57,7 @@ class PlayerController : public CachedAnimator {
   engine::Ref<engine::PhysicMaterial> sloppyMaterial;
 
   void Awake() override;
-  /// Read the inputs, turn, animate (harvest and attack steps follow with their parts).
+  /// Read the inputs, turn, animate, then the harvest step (the attack step follows with its part).
   void Update() override;
   /// Walk.
   void FixedUpdate() override;
@@ -66,6 +71,15 @@ class PlayerController : public CachedAnimator {
   void ToggleSmokeTrail(bool state);
   void ToggleWaveTrail(bool state);
 
+  // Harvesting: clip events of the character's animation call these by name.
+  /// Start of a cutting motion: shows the scissors and plays their animation.
+  void PlayScissorAnim();
+  /// A harvest stroke lands: its sound, one stroke on the source being harvested, a haptic pulse.
+  /// Skipped when there is no source (before any search, or once it is gone).
+  void SpawnCollectible();
+  /// Does nothing: a placeholder target for clip events.
+  void EmptyCallback() {}
+
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
 
  private:
@@ -74,6 +88,19 @@ class PlayerController : public CachedAnimator {
   void Animate();
   void Walk();
   bool _reportedNoController = false;
+
+  // Harvesting.
+  void HarvestStep();
+  void HarvestSearch();
+  void StopScissors();
+  void SetToolVisible(engine::GameObject* tool, bool visible);
+  /// Turns towards the world point over 0.3 s; one look-at at a time, dropped when harvesting ends.
+  void LookAtSource(const engine::Vector3& point);
+  void StopLookAt();
+  std::vector<engine::Collider*> _harvestHits;  // the search's buffer, grown when a search fills it
+  engine::Tween _lookAt;
+  engine::Vector3 _lookAtPoint{0};
+
   // Run-time state (probes and scenario sets reach the fields registered as run-time fields).
   bool _canSearchForEnemy = false;
   engine::Ref<engine::Health> _hsc;

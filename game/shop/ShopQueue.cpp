@@ -1,0 +1,168 @@
+#include "game/shop/ShopQueue.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/tween/GraphicTweens.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/Manager.h"
+#include "game/resources/ResourceStorage.h"
+#include "game/resources/ResourceUIManager.h"
+#include "game/shop/SellArea.h"
+
+namespace game {
+namespace {
+const bool kRegistered = engine::RegisterType<ShopQueue>("ShopQueue");
+
+constexpr float kFirstCheckDelay = 1.0f;
+constexpr float kMinRetry = 0.1f;
+constexpr float kMaxRetry = 0.5f;
+constexpr float kLeaveDelay = 1.0f;
+constexpr float kRingTime = 1.0f;
+constexpr float kPanelTime = 0.5f;
+const engine::Vector3 kPanelScale{0.01f, 0.01f, 0.01f};
+}  // namespace
+
+std::vector<engine::Ref<ShopQueue>>& ShopQueue::Live() {
+  static std::vector<engine::Ref<ShopQueue>> live;
+  return live;
+}
+
+void ShopQueue::ResetLive() { Live().clear(); }
+
+int ShopQueue::UndeliveredCoinsFor(const ResourceStorage* target) {
+  int coins = 0;
+  for (const engine::Ref<ShopQueue>& ref : Live())
+    if (const ShopQueue* queue = ref.Get(); queue && queue->storage.Get() == target) coins += queue->_undeliveredCoins;
+  return coins;
+}
+
+void ShopQueue::Awake() {
+  Live().emplace_back(this);
+  ShowPanel(false);
+}
+
+void ShopQueue::OnDestroy() {
+  std::erase_if(Live(), [this](const engine::Ref<ShopQueue>& ref) { return !ref || ref.Get() == this; });
+}
+
+void ShopQueue::ShowPanel(bool show) {
+  if (engine::Canvas* canvas = requestCanvas.Get()) canvas->SetEnabled(show);
+}
+
+void ShopQueue::GetCustomerRequest(RequestComplete onRequestComplete) {
+  SellArea* counter = sellArea.Get();
+  if (!counter) {
+    engine::Debug::LogError(fmt::format("ShopQueue on '{}': no sellArea set; the request is skipped", gameObject().name));
+    return;
+  }
+  const ShopResource* good = counter->GetUnlockedResources();
+  if (!good) return;  // the counter has logged that it sells nothing
+  const int quantity = engine::Random::Range(kMinQuantity, kMaxQuantity + 1);  // upper bound excluded
+
+  if (engine::Canvas* canvas = requestCanvas.Get()) {
+    canvas->SetEnabled(true);
+    engine::Transform* panel = &canvas->transform();
+    engine::Tweens::Kill(panel);
+    engine::Tweens::Scale(panel, kPanelScale, kPanelTime).From(engine::Vector3(0)).SetEase(engine::Ease::OutBack);
+  }
+  _requestedQuantity = quantity;
+  if (engine::Text* text = requestCount.Get()) text->text = std::to_string(quantity);
+  _requestedResourceType = good->resourceType;
+  if (engine::Image* icon = resourceIcon.Get()) {
+    ResourceUIManager* ledger = Manager::ResourceUIManager();
+    icon->sprite = ledger ? ledger->GetImage(_requestedResourceType) : nullptr;
+  }
+  _coinValue = good->coinValue;
+  ++_requestCount;
+  StartCoroutine(CheckRequest(std::move(onRequestComplete)));
+}
+
+bool ShopQueue::CanServe() {
+  SellArea* counter = sellArea.Get();
+  ResourceStorage* coins = storage.Get();
+  if (!counter || !counter->IsResourceAvailable(_requestedResourceType, _requestedQuantity)) return false;
+  if (!coins) {
+    if (!_missingStorageLogged)
+      engine::Debug::LogError(fmt::format("ShopQueue on '{}': no coin storage set; the request waits unpaid", gameObject().name));
+    _missingStorageLogged = true;
+    return false;
+  }
+  // Coins of served requests arrive a second later: they count against the room already.
+  return coins->IsEnoughSpaceAvailable(_requestedQuantity + UndeliveredCoinsFor(coins));
+}
+
+engine::Routine ShopQueue::CheckRequest(RequestComplete onRequestComplete) {
+  const float retry = engine::Random::Range(kMinRetry, kMaxRetry);
+  co_await engine::WaitForSeconds{kFirstCheckDelay};
+  _missingStorageLogged = false;
+  while (!CanServe()) co_await engine::WaitForSeconds{retry};
+  const int quantity = _requestedQuantity;
+  const int coinValue = _coinValue;
+  for (int i = 0; i < quantity; ++i) sellArea->GiveResource(_requestedResourceType);
+  _undeliveredCoins += quantity;
+  ++_servedCount;
+  CustomerRequestCompleted(quantity, coinValue);
+  co_await engine::WaitForSeconds{kLeaveDelay};
+  if (onRequestComplete) onRequestComplete();
+}
+
+void ShopQueue::CustomerRequestCompleted(int quantity, int coinValue) {
+  engine::Image* fill = ring.Get();
+  if (!fill) {
+    CloseRequest(quantity, coinValue);
+    return;
+  }
+  engine::Ref<ShopQueue> self(this);
+  engine::GraphicTweens::Fill(fill, 1, kRingTime).OnComplete([self, quantity, coinValue] {
+    if (ShopQueue* me = self.Get()) me->CloseRequest(quantity, coinValue);
+  });
+}
+
+void ShopQueue::CloseRequest(int quantity, int coinValue) {
+  if (engine::Image* fill = ring.Get()) fill->SetFillAmount(0);
+  if (engine::Canvas* canvas = requestCanvas.Get()) {
+    engine::Ref<engine::Canvas> panel(canvas);
+    engine::Tweens::Kill(&canvas->transform());
+    engine::Tweens::Scale(&canvas->transform(), engine::Vector3(0), kPanelTime)
+        .From(kPanelScale)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([panel] {
+          if (panel) panel->SetEnabled(false);
+        });
+  }
+  StartCoroutine(Pay(quantity, coinValue));
+}
+
+engine::Routine ShopQueue::Pay(int quantity, int coinValue) {
+  if (ResourceStorage* coins = storage.Get()) {
+    const engine::RoutineHandle delivery = StartCoroutine(coins->GetAllResourceAtOnce(transform().position(), quantity, coinValue));
+    co_await delivery;
+  }
+  _undeliveredCoins = std::max(0, _undeliveredCoins - quantity);
+}
+
+void ShopQueue::Reflect(engine::TypeBuilder<ShopQueue>& t) {
+  t.Base<Queue>()
+      .Field("sellArea", &ShopQueue::sellArea)
+      .Field("requestCanvas", &ShopQueue::requestCanvas)
+      .Field("requestCount", &ShopQueue::requestCount)
+      .Field("resourceIcon", &ShopQueue::resourceIcon)
+      .Field("ring", &ShopQueue::ring)
+      .Field("storage", &ShopQueue::storage)
+      .RuntimeField("_requestedResourceType", &ShopQueue::_requestedResourceType)
+      .RuntimeField("_requestedQuantity", &ShopQueue::_requestedQuantity)
+      .RuntimeField("_coinValue", &ShopQueue::_coinValue)
+      .RuntimeField("_undeliveredCoins", &ShopQueue::_undeliveredCoins)
+      .RuntimeField("_requestCount", &ShopQueue::_requestCount)
+      .RuntimeField("_servedCount", &ShopQueue::_servedCount);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+// The shop's customer queue: the customer at the front asks for 2 to 4 units of a good the
+// counter sells, shown on a panel above the line; once the counter holds them and the coin
+// storage has room for the payment, the units leave the counter, a ring fills for a second, the
+// coins fly into the storage and the customer leaves.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Statics.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/SmallFunction.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/ResourceType.h"
+#include "game/shop/Queue.h"
+
+namespace game {
+
+class ResourceStorage;
+class SellArea;
+
+class ShopQueue : public Queue {
+ public:
+  /// Runs once when the request has been served (the customer's leave-the-line step).
+  using RequestComplete = engine::SmallFunction<void(), 32>;
+
+  /// Smallest and largest quantity a request asks for.
+  static constexpr int kMinQuantity = 2;
+  static constexpr int kMaxQuantity = 4;
+
+  /// The counter whose stock serves the requests.
+  engine::Ref<SellArea> sellArea;
+  /// The request panel (world-space); hidden between requests.
+  engine::Ref<engine::Canvas> requestCanvas;
+  engine::Ref<engine::Text> requestCount;
+  engine::Ref<engine::Image> resourceIcon;
+  /// The completion ring; empty between requests.
+  engine::Ref<engine::Image> ring;
+  /// The shop's coin storage, which receives the payments.
+  engine::Ref<ResourceStorage> storage;
+
+  /// Starts a request for the front customer; `onRequestComplete` runs 1 s after it is served.
+  /// Without a counter it logs an error and asks nothing.
+  void GetCustomerRequest(RequestComplete onRequestComplete);
+
+  /// The current (or last) request: its good, its quantity and the value of each coin paid.
+  ResourceType RequestedResourceType() const { return _requestedResourceType; }
+  int RequestedQuantity() const { return _requestedQuantity; }
+  int CoinValue() const { return _coinValue; }
+  /// Requests asked and served on this queue so far.
+  int RequestCount() const { return _requestCount; }
+  int ServedCount() const { return _servedCount; }
+
+  /// Coins this queue has promised to `target` that have not all arrived yet.
+  int UndeliveredCoins() const { return _undeliveredCoins; }
+  /// Promised coins of every shop queue paying into `target`, not all arrived yet.
+  static int UndeliveredCoinsFor(const ResourceStorage* target);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  static void Reflect(engine::TypeBuilder<ShopQueue>& t);
+
+ private:
+  /// Waits until the request can be served, serves it, then hands the customer back.
+  engine::Routine CheckRequest(RequestComplete onRequestComplete);
+  /// The counter holds the units and the storage has room for them besides what is on its way.
+  bool CanServe();
+  /// The completion ring, then the panel's exit and the payment.
+  void CustomerRequestCompleted(int quantity, int coinValue);
+  void CloseRequest(int quantity, int coinValue);
+  engine::Routine Pay(int quantity, int coinValue);
+  void ShowPanel(bool show);
+
+  ResourceType _requestedResourceType = ResourceType::Wood;
+  int _requestedQuantity = 0;
+  int _coinValue = 1;
+  int _undeliveredCoins = 0;
+  int _requestCount = 0;  // requests asked on this queue (a probe for scenarios)
+  int _servedCount = 0;   // requests served on this queue (a probe for scenarios)
+  bool _missingStorageLogged = false;
+
+  static std::vector<engine::Ref<ShopQueue>>& Live();
+  static void ResetLive();
+  static inline const bool _resetRegistered = engine::Statics::Register(&ShopQueue::ResetLive);
+};
+
+}  // namespace game
