@@ -16,6 +16,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/ChildLayout.h"
+#include "engine/ui/GridLayout3D.h"
 #include "game/persistence/GameData.h"
 #include "game/player/PlayerController.h"
 #include "game/resources/Collectible.h"
@@ -72,6 +73,7 @@ void BM_StorageTakesOneMoreIn(benchmark::State& state) {
   {
     game::ResourceStorage& storage = CoinStorage();
     storage.maxCapacity = 1000;
+    GameObject::Find("Grid")->GetComponent<GridLayout3D>()->SetLayers(0);  // a pile without a height limit
     game::GameData data;
     data.ResourceStorageData.push_back({storage.myStorageData.fileName, 200});
     int changes = 0;
@@ -112,13 +114,16 @@ void BM_HarvestingFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_HarvestingFrames)->Unit(benchmark::kMicrosecond);
 
-// Whole frames with the player standing in the coin storage: a coin paid in and one handed out
-// each frame (flying to the player, into the wallet and the collector's batch), and a unit of wood
-// thrown from the player to a counter spot.
+// Whole frames with the player standing in a storage: an item paid in and one handed out each
+// frame (flying to the player and into the collector's batch), and a unit of wood thrown from the
+// player to a counter spot. Arg 0: a storage of blueberries; arg 1: the coin storage, whose coins
+// also go into the wallet (which stores its balance at every coin).
 void BM_UnloadingFrames(benchmark::State& state) {
   LoadCamp();
   {
     game::ResourceStorage& storage = CoinStorage();
+    const ResourceType kind = state.range(0) == 1 ? ResourceType::Coin : ResourceType::BlueBerry;
+    storage.storageResourceType = kind;
     game::PlayerController& player = Player();
     game::ResourceCollector& collector = *player.GetComponent<game::ResourceCollector>();
     game::ResourceUIManager& ledger = *GameObject::Find("ResourceUIManager")->GetComponent<game::ResourceUIManager>();
@@ -126,7 +131,7 @@ void BM_UnloadingFrames(benchmark::State& state) {
     player.transform().SetPosition(storage.transform().position());
     auto frame = [&] {
       if (storage.IsEnoughSpaceAvailable(1))
-        storage.GetResource(*game::ResourceUIManager::SpawnCollectibleAt({6, 0, -2}, ResourceType::Coin), {6, 0, -2});
+        storage.GetResource(*game::ResourceUIManager::SpawnCollectibleAt({6, 0, -2}, kind), {6, 0, -2});
       collector.GiveResource(ResourceType::Wood, {3, 0, -6});
       Runtime::Step();
     };
@@ -141,7 +146,7 @@ void BM_UnloadingFrames(benchmark::State& state) {
   }
   Runtime::EndRun();
 }
-BENCHMARK(BM_UnloadingFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnloadingFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

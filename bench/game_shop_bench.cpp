@@ -1,8 +1,8 @@
 // The shop at full house: 12 customers walking from their house, lining up in four queues,
-// asking, being served and paid for, walking home and being sent again, while the player stands
-// in the coin storage and takes the coins. Measures whole frames (customers' logic, the crowd,
-// the requests, payments and the coins' flights) with their heap allocations, and one customer's
-// path request (the order and the navigation step that plans it).
+// asking, being served and paid for, walking home and being sent again, while the player stays
+// away and the coin storage is emptied whenever it is nearly full. Measures whole frames (customers' logic, the
+// crowd, the requests and payments) with their heap allocations, and one customer's path request
+// (the order and the navigation step that plans it).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +13,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "game/persistence/GameData.h"
+#include "game/resources/ResourceStorage.h"
 #include "game/shop/Customer.h"
 #include "game/shop/SellArea.h"
 #include "game/shop/ShopQueue.h"
@@ -46,7 +48,7 @@ Json ShopScene() {
                                                  {{"type", "PlayerController"}}})}});
   objects.push_back({{"name", "CoinStorage"}, {"position", {12, 0, 0}},
                      {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3, 2, 3}}, {"center", {0, 1, 0}}},
-                                                 {{"type", "ResourceStorage"}, {"myStorageData", {{"fileName", "coins"}}}, {"maxCapacity", 1000},
+                                                 {{"type", "ResourceStorage"}, {"myStorageData", {{"fileName", "coins"}}}, {"maxCapacity", 27},
                                                   {"flexGrid", {{"ref", "CoinStorage/Grid"}}}}})},
                      {"children", Json::array({{{"name", "Grid"}, {"components", Json::array({{{"type", "GridLayout3D"}, {"columns", 3}, {"rows", 3}}})}}})}});
   Json props = Json::array();
@@ -55,7 +57,7 @@ Json ShopScene() {
                      {"components", Json::array({{{"type", "SellArea"},
                                                   {"sellableResources", {{"fileName", "shop"},
                                                                          {"shopResources", Json::array({{{"resourceType", "Wood"}, {"coinValue", 1},
-                                                                                                         {"maxCapacity", 100000}, {"currentCount", 100000},
+                                                                                                         {"maxCapacity", 27}, {"currentCount", 100000},
                                                                                                          {"displayProps", props}}})}}}}})},
                      {"children", Json::array({{{"name", "P0"}}, {{"name", "P1"}}, {{"name", "P2"}}})}});
   Json queues = Json::array();
@@ -92,14 +94,28 @@ int Served() {
   return served;
 }
 
+// Empties the coin storage once it is nearly full, as a player collecting now and then would
+// (without the wallet's and collector's work, which are not the shop's): its coins go back to
+// their pool, so payments keep flowing into a storage of the game's size.
+void EmptyWhenNearlyFull(game::ResourceStorage& storage) {
+  static const game::GameData kEmpty;
+  if (storage.StoredCount() > 20) storage.LoadData(kEmpty);
+}
+
 void BM_ShopFullHouse(benchmark::State& state) {
   LoadShop();
   {
-    for (int i = 0; i < 60 * 60; ++i) Runtime::Step();  // warm: every customer has been served several times
+    GameObject::Find("Player")->transform().SetPosition(Vector3(0, 0, 25));
+    auto& storage = *GameObject::Find("CoinStorage")->GetComponent<game::ResourceStorage>();
+    for (int i = 0; i < 60 * 60; ++i) {  // warm: every customer has been served several times
+      EmptyWhenNearlyFull(storage);
+      Runtime::Step();
+    }
     const int servedBefore = Served();
     const long long before = camp::bench::Allocations();
     long long frames = 0;
     for (auto _ : state) {
+      EmptyWhenNearlyFull(storage);
       Runtime::Step();
       ++frames;
     }
@@ -131,5 +147,6 @@ void BM_CustomerPathRequest(benchmark::State& state) {
 BENCHMARK(BM_CustomerPathRequest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
 
 BENCHMARK_MAIN();

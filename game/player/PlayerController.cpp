@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,7 +132,7 @@ void PlayerController::HarvestSearch() {
     _harvestHits.resize(_harvestHits.capacity());
     found = engine::Physics::OverlapSphereNonAlloc(here, radius, _harvestHits, collectibleSourceLayer);
     if (static_cast<std::size_t>(found) < _harvestHits.size()) break;
-    _harvestHits.resize(_harvestHits.size() * 2);
+    _harvestHits.resize(std::max(_harvestHits.size() * 2, kFirstHitBuffer));
   }
   _harvestHits.resize(static_cast<std::size_t>(found));
   if (found == 0) {
@@ -144,8 +145,14 @@ void PlayerController::HarvestSearch() {
   engine::Collider* nearest = found == 1 ? _harvestHits[0] : MyExtensions::FindNearestObject(_harvestHits, *CachedTransform);
   game::ResourceProvider* source = nearest ? nearest->GetComponent<game::ResourceProvider>() : nullptr;
   if (!source) {
-    engine::Debug::LogError("PlayerController: '" + nearest->transform().GetPath() +
-                            "' is on a resource source layer but has no ResourceProvider");
+    // A set-up fault of the level: reported once, and treated as nothing in reach.
+    if (!_reportedNoProvider && nearest)
+      engine::Debug::LogError("PlayerController: '" + nearest->transform().GetPath() +
+                              "' is on a resource source layer but has no ResourceProvider");
+    _reportedNoProvider = true;
+    StopScissors();
+    PlayAnim(AnimatorParams::Harvest(), false);
+    SetToolVisible(axe.Get(), false);
     return;
   }
   _resourceProvider = source;

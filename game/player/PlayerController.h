@@ -100,6 +100,7 @@ class PlayerController : public CachedAnimator {
   std::vector<engine::Collider*> _harvestHits;  // the search's buffer, grown when a search fills it
   engine::Tween _lookAt;
   engine::Vector3 _lookAtPoint{0};
+  bool _reportedNoProvider = false;
 
   // Run-time state (probes and scenario sets reach the fields registered as run-time fields).
   bool _canSearchForEnemy = false;

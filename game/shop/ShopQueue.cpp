@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/GraphicTweens.h"
 #include "engine/tween/Tweens.h"
@@ -46,6 +47,7 @@ int ShopQueue::UndeliveredCoinsFor(const ResourceStorage* target) {
 
 void ShopQueue::Awake() {
   Live().emplace_back(this);
+  _deliveries.reserve(4);
   ShowPanel(false);
 }
 
@@ -82,7 +84,37 @@ void ShopQueue::GetCustomerRequest(RequestComplete onRequestComplete) {
   }
   _coinValue = good->coinValue;
   ++_requestCount;
-  StartCoroutine(CheckRequest(std::move(onRequestComplete)));
+  _onRequestComplete = std::move(onRequestComplete);
+  _retry = engine::Random::Range(kMinRetry, kMaxRetry);  // the same for the whole request
+  _missingStorageLogged = false;
+  _stage = Stage::Waiting;
+  _nextAt = engine::Time::timeAsDouble() + kFirstCheckDelay;
+}
+
+void ShopQueue::Update() {
+  FollowDeliveries();
+  if (_stage == Stage::None || engine::Time::timeAsDouble() < _nextAt) return;
+  if (_stage == Stage::Waiting) {
+    if (CanServe()) {
+      Serve();
+    } else {
+      _nextAt = engine::Time::timeAsDouble() + _retry;  // the request waits as long as it takes
+    }
+    return;
+  }
+  _stage = Stage::None;
+  RequestComplete done = std::move(_onRequestComplete);  // the callback may start the next request
+  if (done) done();
+}
+
+void ShopQueue::Serve() {
+  const int quantity = _requestedQuantity;
+  for (int i = 0; i < quantity; ++i) sellArea->GiveResource(_requestedResourceType);
+  _undeliveredCoins += quantity;
+  ++_servedCount;
+  _stage = Stage::Served;
+  _nextAt = engine::Time::timeAsDouble() + kLeaveDelay;
+  CustomerRequestCompleted(quantity, _coinValue);
 }
 
 bool ShopQueue::CanServe() {
@@ -97,21 +129,6 @@ bool ShopQueue::CanServe() {
   }
   // Coins of served requests arrive a second later: they count against the room already.
   return coins->IsEnoughSpaceAvailable(_requestedQuantity + UndeliveredCoinsFor(coins));
-}
-
-engine::Routine ShopQueue::CheckRequest(RequestComplete onRequestComplete) {
-  const float retry = engine::Random::Range(kMinRetry, kMaxRetry);
-  co_await engine::WaitForSeconds{kFirstCheckDelay};
-  _missingStorageLogged = false;
-  while (!CanServe()) co_await engine::WaitForSeconds{retry};
-  const int quantity = _requestedQuantity;
-  const int coinValue = _coinValue;
-  for (int i = 0; i < quantity; ++i) sellArea->GiveResource(_requestedResourceType);
-  _undeliveredCoins += quantity;
-  ++_servedCount;
-  CustomerRequestCompleted(quantity, coinValue);
-  co_await engine::WaitForSeconds{kLeaveDelay};
-  if (onRequestComplete) onRequestComplete();
 }
 
 void ShopQueue::CustomerRequestCompleted(int quantity, int coinValue) {
@@ -138,15 +155,29 @@ void ShopQueue::CloseRequest(int quantity, int coinValue) {
           if (panel) panel->SetEnabled(false);
         });
   }
-  StartCoroutine(Pay(quantity, coinValue));
+  Pay(quantity, coinValue);
 }
 
-engine::Routine ShopQueue::Pay(int quantity, int coinValue) {
-  if (ResourceStorage* coins = storage.Get()) {
-    const engine::RoutineHandle delivery = StartCoroutine(coins->GetAllResourceAtOnce(transform().position(), quantity, coinValue));
-    co_await delivery;
+void ShopQueue::Pay(int quantity, int coinValue) {
+  ResourceStorage* coins = storage.Get();
+  const engine::RoutineHandle delivery =
+      coins ? StartCoroutine(coins->GetAllResourceAtOnce(transform().position(), quantity, coinValue)) : engine::RoutineHandle{};
+  if (delivery.IsRunning()) {
+    _deliveries.push_back({delivery, quantity});
+  } else {
+    _undeliveredCoins = std::max(0, _undeliveredCoins - quantity);
   }
-  _undeliveredCoins = std::max(0, _undeliveredCoins - quantity);
+}
+
+void ShopQueue::FollowDeliveries() {
+  for (std::size_t i = 0; i < _deliveries.size();) {
+    if (_deliveries[i].routine.IsRunning()) {
+      ++i;
+      continue;
+    }
+    _undeliveredCoins = std::max(0, _undeliveredCoins - _deliveries[i].coins);
+    _deliveries.erase(_deliveries.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 void ShopQueue::Reflect(engine::TypeBuilder<ShopQueue>& t) {

@@ -58,20 +58,39 @@ class ShopQueue : public Queue {
   static int UndeliveredCoinsFor(const ResourceStorage* target);
 
   void Awake() override;
+  /// Runs the current request's checks and hand-back, and follows payments on their way.
+  void Update() override;
   void OnDestroy() override;
 
   static void Reflect(engine::TypeBuilder<ShopQueue>& t);
 
  private:
-  /// Waits until the request can be served, serves it, then hands the customer back.
-  engine::Routine CheckRequest(RequestComplete onRequestComplete);
+  /// A request's stages; the checks and the hand-back are timed in Update (no routine frame to
+  /// allocate per request).
+  enum class Stage { None, Waiting, Served };
+  /// A payment under way: the storage's delivery routine and the coins it brings.
+  struct Delivery {
+    engine::RoutineHandle routine;
+    int coins = 0;
+  };
+
   /// The counter holds the units and the storage has room for them besides what is on its way.
   bool CanServe();
+  /// Takes the units off the counter and starts the completion effect.
+  void Serve();
   /// The completion ring, then the panel's exit and the payment.
   void CustomerRequestCompleted(int quantity, int coinValue);
   void CloseRequest(int quantity, int coinValue);
-  engine::Routine Pay(int quantity, int coinValue);
+  void Pay(int quantity, int coinValue);
+  /// Forgets finished payments (their coins have all arrived).
+  void FollowDeliveries();
   void ShowPanel(bool show);
+
+  Stage _stage = Stage::None;
+  double _nextAt = 0;    // game time of the next check (Waiting) or of the hand-back (Served)
+  float _retry = 0;      // the request's retry interval, seconds
+  RequestComplete _onRequestComplete;
+  std::vector<Delivery> _deliveries;
 
   ResourceType _requestedResourceType = ResourceType::Wood;
   int _requestedQuantity = 0;

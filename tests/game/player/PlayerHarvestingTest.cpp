@@ -5,6 +5,7 @@
 #include "engine/packages/Joystick.h"
 #include "game/core/AnimatorParams.h"
 #include "game/resources/HarvestFixture.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -83,6 +84,18 @@ TEST_F(PlayerHarvestingTest, AStrokeWithoutASourceIsSkipped) {
   Frames(1);
   ThePlayer().SpawnCollectible();  // its source is gone
   EXPECT_TRUE(World::FindObjectsOfType<Collectible>().empty());
+}
+
+TEST_F(PlayerHarvestingTest, AColliderOnTheSourceLayerWithoutASourceIsReportedOnceAndNotHarvested) {
+  extra.push_back(ParseJson(R"({"name": "Rock", "layer": 9, "position": [1.5, 0, 0],
+                                "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})", "rock.json"));
+  camp::test::LogCapture log;
+  Load(false);
+  Frames(30);
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_TRUE(log.Contains("Rock"));
+  EXPECT_FALSE(Param(AnimatorParams::Harvest()));
+  EXPECT_FALSE(Param(AnimatorParams::Cut()));
 }
 
 TEST_F(PlayerHarvestingTest, StandingByATreeChopsItAndTheWoodFliesInAndIsCredited) {

@@ -136,6 +136,17 @@ TEST_F(CollectibleTest, AFlightFollowsAMovingTarget) {
   EXPECT_GT(Player().position().z, 0.5f);
 }
 
+TEST_F(CollectibleTest, ATargetDestroyedMidFlightSendsTheObjectBackWithoutItsCall) {
+  GameObject* helper = GameObject::Create("Helper");
+  helper->transform().SetPosition({0, 0, 20});
+  Collectible* c = Spawn(ResourceType::Wood, {0, 0, 0});
+  c->FollowTarget(helper->transform(), [] { ADD_FAILURE() << "arrived at a destroyed target"; });
+  Frames(3);
+  Destroy(helper);
+  Frames(3);
+  EXPECT_TRUE(InPool(*c));
+}
+
 TEST_F(CollectibleTest, AReleasedCollectibleComesBackCleanFromAnyMotion) {
   Collectible* c = Spawn(ResourceType::StarFruit);
   c->JumpAndRotate({1, 0, 0}, [] { ADD_FAILURE() << "the jump of a released object landed"; });

@@ -116,6 +116,21 @@ TEST_F(ResourceUIManagerTest, AKindWithoutARowIsLoggedAndReadsZero) {
   EXPECT_TRUE(log.Contains("Wood"));
 }
 
+TEST_F(ResourceUIManagerTest, MoreRowsThanTheSavedSlotsAreRefusedAtLoad) {
+  Json rows = Json::array();
+  for (int i = 0; i < 9; ++i) rows.push_back({{"resourceType", "Wood"}});
+  const Json scene = {{"name", "rows"},
+                      {"objects", Json::array({{{"name", "Ledger"},
+                                                {"components", Json::array({{{"type", "ResourceUIManager"}, {"allResources", rows}}})}}})}};
+  try {
+    SceneManager::LoadSceneJson(scene, "rows.scene.json");
+    FAIL() << "nine rows were accepted";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("rows.scene.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("allResources"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(ResourceUIManagerTest, CountsAreSavedAndLoadedByRowWhateverTheKind) {
   auto& rows = Ledger().allResources;
   rows.resize(2);
