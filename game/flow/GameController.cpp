@@ -86,12 +86,15 @@ void GameController::RequestReviewNow() { StartCoroutine(RequestReview()); }
 
 engine::Routine GameController::RequestReview() {
   _reviewManager = std::make_unique<engine::ReviewManager>();
-  auto request = _reviewManager->RequestReviewFlow();
-  co_await engine::WaitUntil{[request] { return request->isDone(); }};
+  // The waits read the operations through plain pointers; the frame's locals keep them alive.
+  const std::shared_ptr<const engine::ReviewOperation> request = _reviewManager->RequestReviewFlow();
+  const engine::ReviewOperation* asked = request.get();
+  co_await engine::WaitUntil{[asked] { return asked->isDone(); }};
   if (request->error() != engine::ReviewError::NoError) co_return;
   _playReviewInfo = request->ticket();
-  auto flow = _reviewManager->LaunchReviewFlow(_playReviewInfo);
-  co_await engine::WaitUntil{[flow] { return flow->isDone(); }};
+  const std::shared_ptr<const engine::ReviewOperation> flow = _reviewManager->LaunchReviewFlow(_playReviewInfo);
+  const engine::ReviewOperation* launched = flow.get();
+  co_await engine::WaitUntil{[launched] { return launched->isDone(); }};
   _playReviewInfo = {};
 }
 
