@@ -39,7 +39,7 @@ class SnakeTest : public camp::test::EngineTest {
     }
     Json scene = ParseJson(R"({"name": "snakes", "objects": [
       {"name": "Manager", "components": [{"type": "Manager"}], "children": [
-        {"name": "GameController", "components": [{"type": "GameController", "snakePrefab": {"prefab": "prefabs/Snake"},
+        {"name": "GameController", "components": [{"type": "GameController", "snakePrefab": {"prefab": "prefabs/TestSnake"},
          "snakeParent": {"ref": "Snakes"}}]}]},
       {"name": "Floor", "layer": 12, "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]},
       {"name": "Nav", "components": [{"type": "NavMeshSurface", "walkableLayers": [12]}]},
@@ -51,6 +51,16 @@ class SnakeTest : public camp::test::EngineTest {
     scene["objects"].push_back({{"name", "Points"}, {"children", points}});
     scene["objects"][0]["children"][0]["components"][0]["allSnakeAreas"] = areaList;
     scene["objects"][3]["position"] = {player.x, player.y, player.z};
+    // The game's snake with the layers by number (tests run without the project's layer names).
+    AssetDatabase::AddInline("prefabs/TestSnake", ParseJson(R"({"name": "Snake", "layer": 10, "components": [
+      {"type": "SphereCollider", "radius": 0.6, "center": [0, 0.4, 0]},
+      {"type": "Animator", "controller": "anim/Snake"},
+      {"type": "NavMeshAgent", "speed": 2.5, "angularSpeed": 360, "acceleration": 12, "radius": 0.4, "height": 1},
+      {"type": "Health", "maxHealth": 3, "currentHealth": 3},
+      {"type": "Snake", "agent": {"ref": "."}, "playerLayer": [8], "searchRadius": 5, "attackRadius": 1.5, "gfx": {"ref": "Body"}}],
+      "children": [{"name": "Body", "components": [{"type": "MeshFilter", "sharedMesh": {"asset": "data/meshes/Capsule"}},
+        {"type": "MeshRenderer", "materials": [{"asset": "data/materials/Snake"}]}]}]})", "TestSnake.prefab.json"),
+                             "TestSnake.prefab.json");
     AssetDatabase::AddInline("scenes/snakes", scene, "snakes.scene.json");
     SceneManager::LoadSceneNow("scenes/snakes");
     Frames(2);
