@@ -33,6 +33,9 @@ std::optional<std::string> ParseMemberPath(std::string_view text, Address& out) 
       const std::size_t start = ++i;
       while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
       if (i == start || i >= text.size() || text[i] != ']') return std::string("expected [index] with a number");
+      // Longer than any list can be: refused before it is converted.
+      constexpr std::size_t kMaxIndexDigits = 9;
+      if (i - start > kMaxIndexDigits) return std::string("index too large (at most 9 digits)");
       out.subPath.push_back({"", std::stoul(std::string(text.substr(start, i - start))), true});
       ++i;
     } else {

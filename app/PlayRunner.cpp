@@ -2,13 +2,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
 
+#include "app/Address.h"
 #include "app/Autopilot.h"
+#include "app/window/PlayRecorder.h"
+#include "app/window/WindowSession.h"
 #include "app/Services.h"
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
+#include "engine/media/Screen.h"
+#include "engine/packages/Joystick.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
@@ -49,6 +58,9 @@ engine::Json PlatformSettings() {
   return settings.value("platform", engine::Json::object());
 }
 
+// Escape's hook: the game has no settings menu yet; once it does, this opens it.
+void OpenSettingsMenu() {}
+
 std::string DefaultScene() {
   const auto& scenes = engine::ProjectSettings::Current().scenes;
   return scenes.empty() ? "demo" : scenes.front();
@@ -60,7 +72,6 @@ int Play(const PlayCommand& command) {
   std::string error;
   const std::string dataDir = command.dataDir.empty() ? engine::Application::DefaultDataPath() : command.dataDir;
   if (!engine::Application::SetPersistentDataPath(dataDir, &error)) return Fail("camp: " + error);
-  if (!command.headless) std::printf("camp: there is no window yet; playing headless\n");
 
   engine::Json platform;
   try {
@@ -71,6 +82,26 @@ int Play(const PlayCommand& command) {
   }
   const std::string scene = command.scene.empty() ? DefaultScene() : command.scene;
 
+  // A window where a display exists; --window insists, --headless declines.
+  std::unique_ptr<window::PlayRecorder> recorder;
+  if (!command.record.empty()) {
+    recorder = std::make_unique<window::PlayRecorder>(scene, command.seed, engine::ProjectSettings::Current().frameRate, platform);
+    recorder->CaptureDataDir(engine::Application::persistentDataPath(), command.record);
+  }
+  std::unique_ptr<window::WindowSession> session;
+  if (!command.headless) {
+    window::SessionOptions options;
+    options.fixedFrames = recorder != nullptr;
+    options.autopilot = command.autopilot;
+    options.screenshotDir = engine::Application::persistentDataPath();
+    options.recorder = recorder.get();
+    options.onEscape = [] { OpenSettingsMenu(); };
+    session = window::WindowSession::Open(options, &error);
+    if (!session && command.window) return Fail("camp: " + error);
+    if (!session) std::printf("camp: %s; playing headless\n", error.c_str());
+  }
+  if (!session && !command.screenshot.empty()) return Fail("camp: --screenshot needs a window: " + error);
+
   LogSummary log;
   engine::Debug::SetSink([&log](engine::LogLevel level, std::string_view msg) { log.Add(level, msg); });
   engine::Runtime::BeginRun({command.seed, 0});
@@ -79,31 +110,61 @@ int Play(const PlayCommand& command) {
     engine::LoadContext ctx(engine::Application::persistentDataPath() + "/settings.json");
     auto scope = ctx.Enter("platform");
     ConfigurePlatform(platform, ctx);
+    if (session) engine::Screen::SetResolution(session->window().width(), session->window().height());
     engine::SceneManager::LoadSceneNow(scene);
   } catch (const engine::LoadError& e) {
     status = Fail(e.what());
   }
-  if (status == 0) {
-    const double end = command.seconds;
+  const double end = command.seconds >= 0 ? command.seconds : session ? std::numeric_limits<double>::infinity() : 10.0;
+  if (status == 0 && session) {
+    do {
+      session->Frame();
+    } while (!engine::Time::ReachedUnscaled(end) && !engine::Runtime::quitRequested());
+    if (!command.screenshot.empty() && !window::WritePng(session->Capture(), command.screenshot, &error)) status = Fail("camp: " + error);
+  } else if (status == 0) {
     Autopilot pilot;
     do {
       engine::Runtime::AdvanceClock();
       if (command.autopilot) pilot.Steer();
+      if (recorder) recorder->Joystick(engine::Time::unscaledTimeAsDouble(), engine::Joystick::fed());
       engine::Runtime::Frame();
       if (command.autopilot) pilot.Report(stdout);
     } while (!engine::Time::ReachedUnscaled(end) && !engine::Runtime::quitRequested());
   }
   const auto frames = engine::Time::frameCount();
   const double gameTime = engine::Time::timeAsDouble();
+  const double playTime = engine::Time::unscaledTimeAsDouble();
   const bool quit = engine::Runtime::quitRequested();
+  const bool closedByPlayer = session && session->closed();
+  const engine::GameObject* player = FindObject("Player");
+  const engine::Json where = player ? engine::Json::array({player->transform().position().x, player->transform().position().y,
+                                                           player->transform().position().z})
+                                    : engine::Json();
   engine::Runtime::EndRun();
   engine::Debug::SetSink(nullptr);
+  session.reset();
   if (status != 0) return status;
+  // A play the game itself ended by quitting has no frame after it for the final probe.
+  const bool probe = !where.is_null() && (!quit || closedByPlayer);
+  if (recorder && !recorder->Write(command.record, playTime, probe, &error)) return Fail("camp: " + error);
 
   if (log.shown > kShownLines) std::printf("... %d more log lines\n", log.shown - kShownLines);
   std::printf("played scene '%s': %lld frames, %.2f s of game time%s; %d log lines (%d info, %d warnings, %d errors)\n",
-              scene.c_str(), static_cast<long long>(frames), gameTime, quit ? ", quit by the game" : "",
-              log.total(), log.counts[0], log.counts[1], log.counts[2]);
+              scene.c_str(), static_cast<long long>(frames), gameTime, quit ? ", quit" : "", log.total(),
+              log.counts[0], log.counts[1], log.counts[2]);
+  if (!command.report.empty()) {
+    const engine::Json report = {{"scene", scene},
+                                 {"seed", command.seed},
+                                 {"frames", frames},
+                                 {"time", gameTime},
+                                 {"unscaledTime", playTime},
+                                 {"quit", quit},
+                                 {"log", {{"info", log.counts[0]}, {"warning", log.counts[1]}, {"error", log.counts[2]}}},
+                                 {"player", where}};
+    std::ofstream out(command.report, std::ios::binary);
+    out << report.dump(2) << "\n";
+    if (!out) return Fail("camp: cannot write the report '" + command.report + "'");
+  }
   return 0;
 }
 

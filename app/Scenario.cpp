@@ -1,9 +1,11 @@
 #include "app/Scenario.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "engine/app/PlayerPrefs.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -24,7 +26,7 @@ struct KindInfo {
 const KindInfo kKinds[] = {
     {"joystick", StepKind::Joystick, {}}, {"call", StepKind::Call, {"args"}},     {"set", StepKind::Set, {"value"}},
     {"probe", StepKind::Probe, {}},       {"move", StepKind::Move, {"position"}}, {"pause", StepKind::Pause, {}},
-    {"active", StepKind::Active, {"value"}},
+    {"active", StepKind::Active, {"value"}}, {"tap", StepKind::Tap, {}},         {"quit", StepKind::Quit, {}},
 };
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
@@ -40,14 +42,18 @@ const Json& Member(const Json& object, const char* key, LoadContext& ctx) {
   return *it;
 }
 
+// Game time beyond a day is refused: a run that long is a mistake, and 1e300 would never end.
+constexpr double kMaxSeconds = 86400;
+
 void ExpectNumbers(const Json& v, std::size_t count, LoadContext& ctx) {
   bool ok = v.is_array() && v.size() == count;
-  for (std::size_t i = 0; ok && i < count; ++i) ok = v[i].is_number();
-  if (!ok) ctx.Fail("expected an array of " + std::to_string(count) + " numbers, got " + v.dump());
+  for (std::size_t i = 0; ok && i < count; ++i)
+    ok = v[i].is_number() && std::fabs(v[i].get<double>()) <= std::numeric_limits<float>::max();
+  if (!ok) ctx.Fail("expected an array of " + std::to_string(count) + " numbers, got " + engine::ShortDump(v));
 }
 
 std::string ObjectPath(const Json& v, LoadContext& ctx) {
-  if (!v.is_string() || v.get<std::string>().empty()) ctx.Fail("expected an object path string, got " + v.dump());
+  if (!v.is_string() || v.get<std::string>().empty()) ctx.Fail("expected an object path string, got " + engine::ShortDump(v));
   return v.get<std::string>();
 }
 
@@ -76,7 +82,7 @@ Step ReadStep(const Json& j, LoadContext& ctx) {
     if (kind) ctx.Fail(std::string("a step has one kind, found \"") + kind->key + "\" and \"" + k.key + "\"");
     kind = &k;
   }
-  if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active");
+  if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active, tap, quit");
   std::vector<std::string> allowed{"at", kind->key};
   allowed.insert(allowed.end(), kind->extra.begin(), kind->extra.end());
   CheckKeys(j, allowed, ctx);
@@ -85,7 +91,8 @@ Step ReadStep(const Json& j, LoadContext& ctx) {
   {
     auto scope = ctx.Enter("at");
     const Json& at = Member(j, "at", ctx);
-    if (!at.is_number() || at.get<double>() < 0) ctx.Fail("expected seconds (a number, at least 0), got " + at.dump());
+    if (!at.is_number() || !(at.get<double>() >= 0 && at.get<double>() <= kMaxSeconds))
+      ctx.Fail("expected seconds from 0 to 86400 (a day), got " + engine::ShortDump(at));
     step.at = at.get<double>();
   }
   ReadKind(j, j[kind->key], step, ctx);
@@ -103,17 +110,22 @@ void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx) {
         step.value = main;
         break;
       case StepKind::Pause:
-        if (!main.is_boolean()) ctx.Fail("expected true or false, got " + main.dump());
+        if (!main.is_boolean()) ctx.Fail("expected true or false, got " + engine::ShortDump(main));
+        step.value = main;
+        break;
+      case StepKind::Quit:
+        if (main != true) ctx.Fail("expected true, got " + main.dump());
         step.value = main;
         break;
       case StepKind::Move:
       case StepKind::Active:
+      case StepKind::Tap:
         step.objectPath = ObjectPath(main, ctx);
         break;
       case StepKind::Probe:
       case StepKind::Set:
       case StepKind::Call: {
-        if (!main.is_string()) ctx.Fail("expected an address string, got " + main.dump());
+        if (!main.is_string()) ctx.Fail("expected an address string, got " + engine::ShortDump(main));
         const AddressUse use = step.kind == StepKind::Probe ? AddressUse::Probe
                                : step.kind == StepKind::Set ? AddressUse::Set
                                                             : AddressUse::Call;
@@ -129,17 +141,18 @@ void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx) {
   } else if (step.kind == StepKind::Active || step.kind == StepKind::Set) {
     auto scope = ctx.Enter("value");
     step.value = Member(j, "value", ctx);
-    if (step.kind == StepKind::Active && !step.value.is_boolean()) ctx.Fail("expected true or false, got " + step.value.dump());
+    if (step.kind == StepKind::Active && !step.value.is_boolean()) ctx.Fail("expected true or false, got " + engine::ShortDump(step.value));
   } else if (step.kind == StepKind::Call) {
     auto scope = ctx.Enter("args");
     step.value = j.value("args", Json::array());
-    if (!step.value.is_array()) ctx.Fail("expected an array of arguments, got " + step.value.dump());
+    if (!step.value.is_array()) ctx.Fail("expected an array of arguments, got " + engine::ShortDump(step.value));
   }
 }
 
 // A path that stays inside the data dir.
 std::string DataPath(const std::string& key, LoadContext& ctx) {
   const std::filesystem::path p = std::filesystem::path(key).lexically_normal();
+  if (key.find('\0') != std::string::npos) ctx.Fail("a file path may not contain a NUL character");
   if (key.empty() || p.is_absolute() || p.empty() || *p.begin() == ".." || !p.has_filename())
     ctx.Fail("expected a file path inside the data dir, got " + Quoted(key));
   return p.generic_string();
@@ -149,13 +162,13 @@ void ReadInputs(const Json& doc, Scenario& s, LoadContext& ctx) {
   if (auto it = doc.find("seed"); it != doc.end()) {
     auto scope = ctx.Enter("seed");
     if (!it->is_number_unsigned() || it->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
-      ctx.Fail("expected a whole number from 0 to 4294967295, got " + it->dump());
+      ctx.Fail("expected a whole number from 0 to 4294967295, got " + engine::ShortDump(*it));
     s.seed = it->get<std::uint32_t>();
   }
   if (auto it = doc.find("frameRate"); it != doc.end()) {
     auto scope = ctx.Enter("frameRate");
     if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 1000)
-      ctx.Fail("expected frames per second from 1 to 1000, got " + it->dump());
+      ctx.Fail("expected frames per second from 1 to 1000, got " + engine::ShortDump(*it));
     s.frameRate = it->get<int>();
   }
   if (auto it = doc.find("prefs"); it != doc.end()) {
@@ -163,7 +176,7 @@ void ReadInputs(const Json& doc, Scenario& s, LoadContext& ctx) {
     if (!it->is_object()) ctx.Fail("expected an object of preference keys");
     for (auto p = it->begin(); p != it->end(); ++p) {
       auto key = ctx.Enter(p.key());
-      if (!p->is_string() && !p->is_number()) ctx.Fail("expected an integer, a float or a string, got " + p->dump());
+      if (const std::string why = engine::PlayerPrefs::Refusal(*p); !why.empty()) ctx.Fail(why);
     }
     s.prefs = *it;
   }
@@ -204,7 +217,7 @@ Scenario ReadScenario(const std::string& path) {
   if (hasScene == hasInline) ctx.Fail("expected either \"scene\" or \"sceneInline\"");
   if (hasScene) {
     auto scope = ctx.Enter("scene");
-    if (!doc["scene"].is_string()) ctx.Fail("expected a scene name or path, got " + doc["scene"].dump());
+    if (!doc["scene"].is_string()) ctx.Fail("expected a scene name or path, got " + engine::ShortDump(doc["scene"]));
     s.scene = doc["scene"].get<std::string>();
   } else {
     auto scope = ctx.Enter("sceneInline");
@@ -226,10 +239,11 @@ Scenario ReadScenario(const std::string& path) {
   s.duration = last;
   if (auto it = doc.find("duration"); it != doc.end()) {
     auto scope = ctx.Enter("duration");
-    if (!it->is_number() || it->get<double>() <= 0) ctx.Fail("expected seconds (a number above 0), got " + it->dump());
+    if (!it->is_number() || !(it->get<double>() > 0 && it->get<double>() <= kMaxSeconds))
+      ctx.Fail("expected seconds above 0 and at most 86400 (a day), got " + engine::ShortDump(*it));
     s.duration = it->get<double>();
     for (const Step& step : s.steps)
-      if (step.at > s.duration) ctx.FailAt(step.where + ".at", "the step comes after the run's end (duration " + it->dump() + ")");
+      if (step.at > s.duration) ctx.FailAt(step.where + ".at", "the step comes after the run's end (duration " + engine::ShortDump(*it) + ")");
   }
   std::stable_sort(s.steps.begin(), s.steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
   return s;

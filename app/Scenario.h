@@ -12,7 +12,7 @@
 
 namespace app {
 
-enum class StepKind { Joystick, Call, Set, Probe, Move, Pause, Active };
+enum class StepKind { Joystick, Call, Set, Probe, Move, Pause, Active, Tap, Quit };
 
 struct Step {
   /// Unscaled seconds since the run started.
@@ -22,9 +22,9 @@ struct Step {
   std::string where;
   /// call, set, probe.
   Address address;
-  /// move, active.
+  /// move, active, tap (the button's object).
   std::string objectPath;
-  /// joystick [x, y]; set value; call args (an array); move position; pause and active flags.
+  /// joystick [x, y]; set value; call args (an array); move position; pause, active and quit flags.
   engine::Json value;
 };
 

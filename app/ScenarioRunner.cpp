@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/Scenario.h"
 #include "app/Services.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/app/Application.h"
+#include "engine/app/FileSystem.h"
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +22,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 namespace app {
 using engine::Json;
@@ -46,14 +48,19 @@ class ScratchDir {
   std::string path;
 };
 
+// Every file path resolved as the file service resolves it (links included), before anything is written.
+void CheckFiles(const Scenario& s) {
+  for (const auto& [rel, text] : s.files)
+    if (const std::string why = engine::FileSystem::Refusal(rel); !why.empty())
+      throw engine::LoadError(s.file + ": files." + rel + ": " + why);
+}
+
+// Through the file service: written whole (temporary file and rename), never through a link out.
 void PlaceFiles(const Scenario& s) {
-  const fs::path root(engine::Application::persistentDataPath());
   for (const auto& [rel, text] : s.files) {
-    std::error_code ec;
-    fs::create_directories((root / rel).parent_path(), ec);
-    std::ofstream out(root / rel, std::ios::binary);
-    out << text;
-    if (ec || !out) throw engine::LoadError(s.file + ": files." + rel + ": cannot be written into the data dir");
+    const std::string folder = fs::path(rel).parent_path().generic_string();
+    if ((!folder.empty() && !engine::FileSystem::CreateDirectory(folder)) || !engine::FileSystem::WriteAllText(rel, text))
+      throw engine::LoadError(s.file + ": files." + rel + ": cannot be written into the data dir (see the error before)");
   }
 }
 
@@ -64,7 +71,6 @@ void ApplyInputs(const Scenario& s) {
     auto scope = ctx.Enter("platform");
     ConfigurePlatform(s.platform, ctx);
   }
-  for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
   // Animator controllers have a loader of their own; every other kind is the asset database's.
   for (auto it = s.assetsInline.begin(); it != s.assetsInline.end(); ++it) {
     if (it.key().starts_with("anim/")) engine::AnimatorController::AddInline(it.key(), it.value());
@@ -186,6 +192,13 @@ class Runner {
         line["value"] = step.value;
         engine::Runtime::SetPaused(step.value.get<bool>());
         break;
+      case StepKind::Quit:
+        line.erase("path");
+        engine::Application::Quit();
+        break;
+      case StepKind::Tap:
+        if (engine::GameObject* go = Object(step.objectPath, error)) Tap(*go, error);
+        break;
       case StepKind::Move:
       case StepKind::Active:
         line["value"] = step.value;
@@ -213,6 +226,17 @@ class Runner {
       line["error"] = error;
     }
     engine::Trace::Write(step.kind == StepKind::Probe ? "probe" : "step", line);
+  }
+
+  // A click as a pointer gives it: the button (or toggle) on the object, if it takes clicks now.
+  static void Tap(engine::GameObject& go, std::string& error) {
+    if (auto* button = go.GetComponent<engine::Button>()) {
+      if (!button->Click()) error = "button '" + go.name + "' does not take clicks now";
+    } else if (auto* toggle = go.GetComponent<engine::Toggle>()) {
+      if (!toggle->Click()) error = "toggle '" + go.name + "' does not take clicks now";
+    } else {
+      error = "object '" + go.name + "' has no Button";
+    }
   }
 
   engine::GameObject* Object(const std::string& path, std::string& error) {
@@ -263,11 +287,35 @@ int RunScenario(const RunCommand& command) {
   }
   if (command.seed) scenario.seed = *command.seed;
 
+  // Everything is checked before the data dir is touched, in a run of its own (untraced, on a
+  // temporary folder): a refused scenario leaves the data dir as it was. Then the files are
+  // placed, so that the run proper starts from them (a prefs.json among them is the store it reads).
+  try {
+    engine::AssetDatabase::LoadProjectSettings();
+  } catch (const engine::LoadError& e) {
+    return Refuse(e.what());
+  }
+  engine::Runtime::BeginRun({scenario.seed, scenario.frameRate});
+  int status = 0;
+  try {
+    ApplyInputs(scenario);
+    CheckSetValues(scenario);
+    if (scenario.scene.empty()) engine::SceneManager::CheckSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
+    else engine::SceneManager::CheckScene(scenario.scene);
+  } catch (const engine::LoadError& e) {
+    status = Refuse(e.what());
+  }
+  engine::Runtime::EndRun();
+  if (status != 0) return status;
+
   ScratchDir scratch;
   const std::string dataDir = command.dataDir.empty() ? scratch.path : command.dataDir;
   std::string error;
   if (dataDir.empty() || !engine::Application::SetPersistentDataPath(dataDir, &error))
     return Refuse("camp: " + (error.empty() ? std::string("cannot create a temporary data dir") : error));
+  struct Release {
+    ~Release() { engine::Application::ClearPersistentDataPath(); }  // and its lock, on every way out
+  } release;
 
   std::FILE* traceFile = nullptr;
   if (!command.trace.empty() && !(traceFile = std::fopen(command.trace.c_str(), "wb")))
@@ -275,8 +323,8 @@ int RunScenario(const RunCommand& command) {
   if (traceFile) std::fclose(traceFile);
 
   try {
+    CheckFiles(scenario);
     PlaceFiles(scenario);
-    engine::AssetDatabase::LoadProjectSettings();
   } catch (const engine::LoadError& e) {
     return Refuse(e.what());
   }
@@ -284,10 +332,9 @@ int RunScenario(const RunCommand& command) {
   if (command.trace.empty()) engine::Trace::OpenStream(stdout);
   else engine::Trace::Open(command.trace);
   engine::Runtime::BeginRun({scenario.seed, scenario.frameRate});
-  int status = 0;
   try {
     ApplyInputs(scenario);
-    CheckSetValues(scenario);
+    for (auto it = scenario.prefs.begin(); it != scenario.prefs.end(); ++it) engine::PlayerPrefs::SetJson(it.key(), it.value());
     if (scenario.scene.empty()) engine::SceneManager::LoadSceneJson(scenario.sceneInline, scenario.file + ": sceneInline");
     else engine::SceneManager::LoadSceneNow(scenario.scene);
   } catch (const engine::LoadError& e) {
@@ -296,7 +343,6 @@ int RunScenario(const RunCommand& command) {
   if (status == 0) Runner(scenario).Run();
   engine::Runtime::EndRun();
   engine::Trace::Close();
-  engine::Application::ClearPersistentDataPath();
   return status;
 }
 

@@ -1,5 +1,6 @@
 // The `camp` command:
-//   camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless] [--autopilot] [--seconds S]
+//   camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless | --window] [--autopilot] [--seconds S]
+//             [--report FILE] [--record FILE] [--screenshot FILE]
 //   camp run SCENARIO.json [--trace FILE] [--data-dir DIR] [--seed N]
 //   camp --help | --version
 // Exit status: 0 success, 1 a run that failed, 2 a bad command line.
@@ -47,19 +48,25 @@ int main(int argc, char** argv) {
   cli.require_subcommand(0, 1);
   cli.footer(
       "\nUsage:\n"
-      "  camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless] [--autopilot] [--seconds S]\n"
+      "  camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless | --window] [--autopilot] [--seconds S]\n"
+      "            [--report FILE] [--record FILE] [--screenshot FILE]\n"
       "  camp run SCENARIO.json [--trace FILE] [--data-dir DIR] [--seed N]\n"
       "  camp --help | --version\n"
       "Exit status: 0 success, 1 a run that failed, 2 a bad command line.");
 
   app::PlayCommand play;
-  CLI::App* playCmd = cli.add_subcommand("play", "Play a scene (headless for now) and print what happened.");
+  CLI::App* playCmd = cli.add_subcommand("play", "Play a scene in a window (headless without a display) and print what happened.");
   playCmd->add_option("--scene", play.scene, "Scene name or asset path (default: the project's first scene)");
   playCmd->add_option("--data-dir", play.dataDir, "Persistent data path (default: $CAMP_DATA_DIR, $XDG_DATA_HOME/camp, ~/.local/share/camp)");
   playCmd->add_option("--seed", play.seed, "Seed of the random source (default 1)");
-  playCmd->add_flag("--headless", play.headless, "Play without a window");
+  CLI::Option* headless = playCmd->add_flag("--headless", play.headless, "Play without a window");
+  playCmd->add_flag("--window", play.window, "Play in a window, or fail without a display")->excludes(headless);
   playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot play the game by itself");
-  playCmd->add_option("--seconds", play.seconds, "Seconds to play, 0 or more (default 10)")->check(kSeconds);
+  playCmd->add_option("--seconds", play.seconds, "Seconds to play, 0 or more (default: 10 headless, until the window is closed)")
+      ->check(kSeconds);
+  playCmd->add_option("--report", play.report, "Write what happened as JSON to this file");
+  playCmd->add_option("--record", play.record, "Write the play as a scenario that `camp run` replays");
+  playCmd->add_option("--screenshot", play.screenshot, "Write the last frame as PNG (needs a window)");
 
   app::RunCommand run;
   std::uint32_t seed = 1;

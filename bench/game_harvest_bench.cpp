@@ -24,7 +24,7 @@
 #include "game/resources/ResourceProvider.h"
 #include "game/resources/ResourceStorage.h"
 #include "game/resources/ResourceUIManager.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using game::Collectible;
@@ -102,13 +102,13 @@ void BM_HarvestingFrames(benchmark::State& state) {
   {
     Player().transform().SetPosition({-3, 0, 4});
     for (int i = 0; i < 60 * 20; ++i) Runtime::Step();  // warm: several regrowths
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       Runtime::Step();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   }
   Runtime::EndRun();
 }
@@ -136,13 +136,13 @@ void BM_UnloadingFrames(benchmark::State& state) {
       Runtime::Step();
     };
     for (int i = 0; i < 60 * 10; ++i) frame();  // warm
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       frame();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   }
   Runtime::EndRun();
 }

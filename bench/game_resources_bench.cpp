@@ -13,7 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/resources/Collectible.h"
 #include "game/resources/ResourceUIManager.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using game::Collectible;
@@ -77,14 +77,14 @@ void BM_CollectiblesInMotion(benchmark::State& state) {
       traffic.WalkPlayer(static_cast<float>(i) / 60);
       Runtime::Step();
     }
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       traffic.WalkPlayer(static_cast<float>(600 + frames) / 60);
       Runtime::Step();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
   }
   Runtime::EndRun();
 }
@@ -95,7 +95,7 @@ void BM_SpawnAndReturn(benchmark::State& state) {
   LoadCamp();
   {
     ResourceUIManager::SpawnCollectibleAt(Vector3(0), ResourceType::Wood)->Release();  // the pool's first instance
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long pairs = 0;
     for (auto _ : state) {
       Collectible* c = ResourceUIManager::SpawnCollectibleAt(Vector3(1, 0, 1), ResourceType::Wood);
@@ -103,7 +103,7 @@ void BM_SpawnAndReturn(benchmark::State& state) {
       c->Release();
       ++pairs;
     }
-    state.counters["allocs/pair"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(pairs);
+    state.counters["allocs/pair"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(pairs);
   }
   Runtime::EndRun();
 }

@@ -18,7 +18,7 @@
 #include "game/shop/Customer.h"
 #include "game/shop/SellArea.h"
 #include "game/shop/ShopQueue.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -112,14 +112,14 @@ void BM_ShopFullHouse(benchmark::State& state) {
       Runtime::Step();
     }
     const int servedBefore = Served();
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       EmptyWhenNearlyFull(storage);
       Runtime::Step();
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
     state.counters["served/min"] = static_cast<double>(Served() - servedBefore) * 3600.0 / static_cast<double>(frames);
   }
   Runtime::EndRun();
@@ -133,14 +133,14 @@ void BM_CustomerPathRequest(benchmark::State& state) {
     game::Customer* customer = GameObject::Find("Customer0")->GetComponent<game::Customer>();
     const Vector3 ends[2] = {Vector3(20, 0, 20), Vector3(-20, 0, -20)};
     for (int i = 0; i < 10; ++i) Runtime::Step();
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long requests = 0;
     for (auto _ : state) {
       customer->SetAgentTarget(ends[requests % 2], Vector3(0), nullptr);
       NavMesh::Step(1.0f / 60.0f);  // the crowd plans the new path
       ++requests;
     }
-    state.counters["allocs/request"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(requests);
+    state.counters["allocs/request"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(requests);
   }
   Runtime::EndRun();
 }

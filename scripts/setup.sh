@@ -7,6 +7,9 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev libcli11-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libtweeny-dev libbullet-dev
+  libsdl2-dev libepoxy-dev libsdl2-ttf-dev fonts-dejavu-core libstb-dev libimgui-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  clang libclang-rt-14-dev strace
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -378,12 +380,15 @@ bool Animator::SetParameterJson(std::string_view parameter, const Json& value) {
   const std::string what = "Animator parameter '" + p.name + "' is a " + AnimatorParameterTypeName(p.type) + ": expected ";
   switch (p.type) {
     case AnimatorParameterType::Float:
-      if (!value.is_number()) throw LoadError(what + "a number");
-      SetFloat(p.id, value.get<float>());
+      if (!value.is_number() || !(std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()))
+        throw LoadError(what + "a number within a float's range");
+      SetFloat(p.id, static_cast<float>(value.get<double>()));
       break;
     case AnimatorParameterType::Int:
-      if (!value.is_number_integer()) throw LoadError(what + "an integer");
-      SetInteger(p.id, value.get<int>());
+      if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX) ||
+          (!value.is_number_unsigned() && (value.get<long long>() < INT_MIN || value.get<long long>() > INT_MAX)))
+        throw LoadError(what + "an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+      SetInteger(p.id, static_cast<int>(value.get<long long>()));
       break;
     case AnimatorParameterType::Bool:
       if (!value.is_boolean()) throw LoadError(what + "true or false");

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Statics.h"
+#include "engine/reflect/Codec.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/AssetDatabase.h"
@@ -68,8 +69,7 @@ float ReadNumber(const Json& obj, std::string_view key, LoadContext& ctx, float 
     return fallback;
   }
   auto scope = ctx.Enter(key);
-  if (!v->is_number()) ctx.Fail("expected a number");
-  return v->get<float>();
+  return detail::ReadFloat(*v, ctx);
 }
 
 bool ReadBool(const Json& obj, std::string_view key, LoadContext& ctx, bool fallback) {
@@ -109,7 +109,7 @@ AnimatorParameter ReadParameter(const Json& v, LoadContext& ctx) {
     if (def) {
       auto scope = defScope();
       if (!def->is_number_integer()) ctx.Fail("expected an integer");
-      p.defaultInt = def->get<int>();
+      Codec<int>::Read(*def, p.defaultInt, ctx);
     }
   } else if (type == "bool") {
     p.type = AnimatorParameterType::Bool;

@@ -1,12 +1,17 @@
 #include "engine/app/Application.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/app/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Statics.h"
@@ -18,8 +23,42 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+// An exclusive lock on the configured data dir, held while it is configured: one camp at a time.
+class DirLock {
+ public:
+  DirLock() = default;
+  DirLock(const DirLock&) = delete;
+  DirLock& operator=(const DirLock&) = delete;
+  ~DirLock() { Release(); }
+  // False with a reason when another process holds the dir.
+  bool Take(const fs::path& dir, std::string& error) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      error = "data dir '" + dir.string() + "' cannot be opened: " + std::strerror(errno);
+      return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      error = errno == EWOULDBLOCK ? "data dir '" + dir.string() + "' is in use by another camp"
+                                   : "data dir '" + dir.string() + "' cannot be locked: " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    Release();
+    _fd = fd;
+    return true;
+  }
+  void Release() {
+    if (_fd >= 0) ::close(_fd);
+    _fd = -1;
+  }
+
+ private:
+  int _fd = -1;
+};
+
 struct ApplicationState {
   std::string configured;  // survives runs
+  DirLock lock;            // held while `configured` is set
   std::string temporary;   // this run's own folder when none is configured
   RuntimePlatform platform = RuntimePlatform::Other;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -55,14 +94,15 @@ bool PrepareFolder(const fs::path& dir, std::string& error) {
     error = "data dir '" + dir.string() + "' cannot be created" + (ec ? ": " + ec.message() : "");
     return false;
   }
-  const fs::path probe = dir / ".camp-write-check";
-  std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) {
-    error = "data dir '" + dir.string() + "' is not writable";
+  // A fresh, exclusively created name: nothing planted in the dir is opened or truncated.
+  std::string probe = (dir / ".camp-write-check-XXXXXX").string();
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "data dir '" + dir.string() + "' is not writable: " + std::strerror(errno);
     return false;
   }
-  std::fclose(f);
-  fs::remove(probe, ec);
+  ::close(fd);
+  ::unlink(probe.c_str());
   return true;
 }
 
@@ -86,15 +126,22 @@ bool Application::SetPersistentDataPath(const std::string& dir, std::string* err
   std::error_code ec;
   fs::path absolute = reason.empty() ? fs::absolute(dir, ec) : fs::path();
   if (reason.empty() && !PrepareFolder(absolute, reason)) absolute.clear();
+  const std::string canonical = reason.empty() ? fs::canonical(absolute, ec).string() : std::string();
+  ApplicationState& s = State();
+  if (reason.empty() && canonical != s.configured && !s.lock.Take(canonical, reason)) absolute.clear();
   if (!reason.empty()) {
     if (error) *error = reason;
     return false;
   }
-  State().configured = fs::canonical(absolute, ec).string();
+  if (canonical != s.configured) FileSystem::RemoveStaleTemporaries(canonical);  // left by a killed run
+  s.configured = canonical;
   return true;
 }
 
-void Application::ClearPersistentDataPath() { State().configured.clear(); }
+void Application::ClearPersistentDataPath() {
+  State().configured.clear();
+  State().lock.Release();
+}
 bool Application::hasPersistentDataPath() { return !State().configured.empty(); }
 
 std::string Application::DefaultDataPath() {

@@ -19,10 +19,12 @@ class Application {
   /// Absolute folder of the player's files (saves, prefs.json), without a trailing separator.
   /// When none was set, each run gets a fresh temporary folder that is removed when the run ends.
   static const std::string& persistentDataPath();
-  /// Makes `dir` the data dir of the following runs: created when missing and checked writable.
-  /// False (with a one-line reason in `error`) when it cannot be; the previous setting stays.
+  /// Makes `dir` the data dir of the following runs: created when missing, checked writable and
+  /// locked for this process (a second process gets false: "data dir 'DIR' is in use by another
+  /// camp"); temporary files a killed run left in it are removed. False (with a one-line reason
+  /// in `error`) when it cannot be; the previous setting stays.
   static bool SetPersistentDataPath(const std::string& dir, std::string* error = nullptr);
-  /// Back to a temporary folder per run.
+  /// Back to a temporary folder per run; the data dir's lock is released.
   static void ClearPersistentDataPath();
   /// True once SetPersistentDataPath succeeded (the data dir then outlives runs).
   static bool hasPersistentDataPath();

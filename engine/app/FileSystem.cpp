@@ -1,22 +1,27 @@
 #include "engine/app/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
+#include "engine/reflect/Json.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+bool ReadWhole(const fs::path& file, std::string& text, std::string& error);
 
 struct Target {
   fs::path full;
@@ -28,10 +33,17 @@ bool Inside(const fs::path& path, const fs::path& root) {
   return !rel.empty() && *rel.begin() != "..";
 }
 
-// The absolute path of `path` in the data dir, or nothing (logged) when it leaves the data dir.
-std::optional<Target> Resolve(std::string_view path, std::string_view op) {
+// The absolute path of `path` in the data dir, or nothing with the reason in `why`.
+std::optional<Target> Locate(std::string_view path, std::string& why) {
   const fs::path root(Application::persistentDataPath());
-  if (root.empty()) return std::nullopt;  // already logged by Application
+  if (root.empty()) {
+    why = "there is no data dir";
+    return std::nullopt;
+  }
+  if (path.find('\0') != std::string_view::npos) {
+    why = "the path contains a NUL character";
+    return std::nullopt;
+  }
   const fs::path given{std::string(path)};
   fs::path full = (given.is_absolute() ? given : root / given).lexically_normal();
   if (!full.has_filename() && full.has_parent_path()) full = full.parent_path();  // "Saves/"
@@ -44,10 +56,19 @@ std::optional<Target> Resolve(std::string_view path, std::string_view op) {
     inside = !ec && (real == root || Inside(real, root));
   }
   if (!inside) {
-    Debug::LogError("FileSystem: " + std::string(op) + " of '" + std::string(path) + "' refused: the path leaves the data dir");
+    why = "the path leaves the data dir";
     return std::nullopt;
   }
   return Target{full, full.lexically_relative(root).generic_string()};
+}
+
+// The same, logged when refused.
+std::optional<Target> Resolve(std::string_view path, std::string_view op) {
+  std::string why;
+  auto target = Locate(path, why);
+  if (!target && why != "there is no data dir")  // Application logs that one itself
+    Debug::LogError("FileSystem: " + std::string(op) + " of '" + Printable(path) + "' refused: " + why);
+  return target;
 }
 
 void TraceOp(std::string_view op, const Target& t) { Trace::Write("file", {{"op", op}, {"path", t.relative}}); }
@@ -60,8 +81,12 @@ bool Fail(std::string_view op, const Target& t, std::string_view why) {
 std::optional<FileSystem::WriteStep> gFailingStep;
 const bool kFaultReset = Statics::Register([] { gFailingStep.reset(); });
 
-// True when the test seam makes `step` fail.
-bool Injected(FileSystem::WriteStep step) { return gFailingStep == step; }
+// True when the test seam makes `step` fail (as a failing system call: errno is set).
+bool Injected(FileSystem::WriteStep step) {
+  if (gFailingStep != step) return false;
+  errno = EIO;
+  return true;
+}
 
 // Makes a rename or a new file in `dir` durable.
 bool SyncFolder(const fs::path& dir) {
@@ -110,14 +135,12 @@ std::optional<std::string> FileSystem::ReadAllText(std::string_view path) {
     Fail("read", *t, "no such file");
     return std::nullopt;
   }
-  std::ifstream in(t->full, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!in) {
-    Fail("read", *t, "cannot be read");
+  std::string text, error;
+  if (!ReadWhole(t->full, text, error)) {
+    Fail("read", *t, error);
     return std::nullopt;
   }
-  return buffer.str();
+  return text;
 }
 
 bool FileSystem::WriteAllText(std::string_view path, std::string_view text) {
@@ -148,8 +171,11 @@ bool FileSystem::CopyFile(std::string_view from, std::string_view to, bool overw
   std::error_code ec;
   if (!fs::is_regular_file(src->full, ec)) return Fail("copy", *src, "no such file");
   if (fs::exists(dst->full, ec) && !overwrite) return Fail("copy", *src, "'" + dst->relative + "' already exists");
-  fs::copy_file(src->full, dst->full, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
-  return !ec || Fail("copy", *src, ec.message());
+  if (fs::is_directory(dst->full, ec)) return Fail("copy", *src, "'" + dst->relative + "' is a folder");
+  // A new file renamed into place: a hard link at `to` keeps the other name's data.
+  std::string text, error;
+  if (!ReadWhole(src->full, text, error)) return Fail("copy", *src, error);
+  return WriteAtomically(dst->full, text, error) || Fail("copy", *src, error);
 }
 
 bool FileSystem::MoveFile(std::string_view from, std::string_view to) {
@@ -188,6 +214,11 @@ bool FileSystem::DeleteDirectory(std::string_view path, bool recursive) {
   return !ec || Fail("rmdir", *t, ec.message());
 }
 
+std::string FileSystem::Refusal(std::string_view path) {
+  std::string why;
+  return Locate(path, why) ? std::string() : why;
+}
+
 std::vector<std::string> FileSystem::GetFiles(std::string_view dir) { return List(dir, false); }
 std::vector<std::string> FileSystem::GetDirectories(std::string_view dir) { return List(dir, true); }
 
@@ -205,30 +236,107 @@ std::string FileSystem::GetFileName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-bool FileSystem::WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
-  const fs::path temp = fs::path(target).concat(".tmp");
-  std::FILE* f = Injected(WriteStep::CreateTemp) ? nullptr : std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = "cannot create '" + temp.filename().string() + "'";
-    return false;
-  }
-  bool ok = !Injected(WriteStep::Write) && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = !Injected(WriteStep::Flush) && ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && !Injected(WriteStep::Close) && ok;
-  std::error_code ec;
-  if (ok && Injected(WriteStep::Rename)) ec = std::make_error_code(std::errc::io_error);
-  else if (ok) fs::rename(temp, target, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    error = ok ? "cannot replace the file" : "cannot write '" + temp.filename().string() + "'";
-    return false;
-  }
-  if (!SyncFolder(target.parent_path())) {
-    error = "the file was replaced but its folder could not be flushed to disk";
-    return false;
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Writes all of `text` at the start of `fd`.
+bool WriteAll(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Makes a rename inside `dir` survive a crash.
+bool FlushFolder(const fs::path& dir, std::string& error) {
+  if (Injected(FileSystem::WriteStep::FlushFolder)) {
+    error = "cannot flush the folder: " + Reason(errno);
+    return false;
+  }
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    error = "cannot flush the folder: " + Reason(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+bool ReadWhole(const fs::path& file, std::string& text, std::string& error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(errno);
+    return false;
+  }
+  text.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = Reason(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool FileSystem::WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
+  // A fresh name created exclusively beside the target: a link planted there is never followed.
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
+  const int fd = Injected(WriteStep::CreateTemp) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a temporary file beside it: " + Reason(errno);
+    return false;
+  }
+  const std::string tempName = fs::path(temp).filename().string();
+  bool ok = ::fchmod(fd, 0644) == 0;
+  if (!ok) error = "cannot set the permissions of '" + tempName + "': " + Reason(errno);
+  if (ok && !(ok = !Injected(WriteStep::Write) && WriteAll(fd, text))) error = "cannot write '" + tempName + "': " + Reason(errno);
+  if (ok && !(ok = !Injected(WriteStep::Flush) && ::fsync(fd) == 0)) error = "cannot flush '" + tempName + "': " + Reason(errno);
+  if ((::close(fd) != 0 || Injected(WriteStep::Close)) && ok) {
+    ok = false;
+    error = "cannot close '" + tempName + "': " + Reason(errno);
+  }
+  if (ok && !(ok = !Injected(WriteStep::Rename) && std::rename(temp.c_str(), target.c_str()) == 0)) error = "cannot replace the file: " + Reason(errno);
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return FlushFolder(target.parent_path(), error);
+}
+
+void FileSystem::RemoveStaleTemporaries(const fs::path& root) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t mark = name.rfind(kTempMark);
+    const bool ours = name.starts_with(".") && mark != std::string::npos && name.size() == mark + kTempMark.size() + 6;
+    const bool legacy = name == "prefs.json.tmp";  // the fixed name of earlier versions
+    std::error_code typeError;
+    if ((ours || legacy) && it->is_regular_file(typeError) && !it->is_symlink(typeError)) {
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
+    }
+  }
 }
 
 void FileSystem::FailWriteStepForTesting(std::optional<WriteStep> step) { gFailingStep = step; }

@@ -25,9 +25,9 @@ class FileSystem {
   /// A missing file is no error.
   static bool DeleteFile(std::string_view path);
   /// Fails when `to` exists and `overwrite` is false.
-  static bool CopyFile(std::string_view from, std::string_view to, bool overwrite = false);
   /// Renames `from` to `to` (same file system); never replaces an existing `to`.
   static bool MoveFile(std::string_view from, std::string_view to);
+  static bool CopyFile(std::string_view from, std::string_view to, bool overwrite = false);
   /// Creates the folder with any missing parents; an existing folder is left as it is.
   static bool CreateDirectory(std::string_view path);
   /// Fails for a folder that is not empty unless `recursive`; never removes the data dir itself.
@@ -38,14 +38,22 @@ class FileSystem {
   static std::vector<std::string> GetFiles(std::string_view dir);
   static std::vector<std::string> GetDirectories(std::string_view dir);
 
+  /// Why `path` is refused (it leaves the data dir, by "..", a link or an absolute path, or holds
+  /// a NUL); empty when it is inside. Nothing is logged or traced.
+  static std::string Refusal(std::string_view path);
+
   /// `a` and `b` joined by one "/" (b alone when it is absolute).
   static std::string Combine(std::string_view a, std::string_view b);
   /// Last segment of a path ("Saves/a.json" → "a.json"; a trailing "/" is ignored).
   static std::string GetFileName(std::string_view path);
 
-  /// Engine use (preference store): writes `text` to `target` through a temporary file beside it
-  /// and a rename. False with a reason in `error` when any step fails; `target` is then unchanged.
+  /// Engine use (preference store): writes `text` to `target` through a fresh temporary file
+  /// beside it (created exclusively, never through a link), flushed, renamed over `target`, then
+  /// the folder flushed. False with the reason ("No space left on device") in `error` when any
+  /// step fails; `target` is then unchanged and no temporary file is left.
   static bool WriteAtomically(const std::filesystem::path& target, std::string_view text, std::string& error);
+  /// Removes temporary files a killed run left under `root` (links are not followed).
+  static void RemoveStaleTemporaries(const std::filesystem::path& root);
 
   /// The steps of a replacing write, in order.
   enum class WriteStep { CreateTemp, Write, Flush, Close, Rename, FlushFolder };

@@ -2,8 +2,11 @@
 // The key-value preference store: integers, floats and strings under string keys, kept in
 // "prefs.json" in the data dir. Read when a run starts; written when a frame that changed it
 // ends and when the run ends, through a temporary file and a rename, so a crash mid-write leaves
-// the previous file whole. A corrupt file is logged as an error, kept beside as
-// "prefs.json.corrupt" and the store starts empty. Every change is traced (ev "pref").
+// the previous file whole. A file that is not valid JSON is logged as an error, kept beside as
+// "prefs.json.corrupt" and the store starts empty; a file with some bad entries keeps its good
+// ones (the original is kept beside, the bad keys are logged). A "prefs.json" that is a link is
+// never read. Floats are finite: infinity or NaN is refused at the call (logged, the old value
+// stays). Every change is traced (ev "pref").
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,9 @@ class PlayerPrefs {
   /// Sets a key from JSON (an integer, a float or a string), as the store's file holds it.
   /// Throws LoadError for another kind. For presets (scenario "prefs"): not traced.
   static void SetJson(std::string_view key, const Json& value);
+  /// Why the store cannot hold `value` (not an integer in int's range, a float in float's range
+  /// or a string); empty when it can.
+  static std::string Refusal(const Json& value);
   /// Name of the store's file inside the data dir.
   static constexpr const char* kFileName = "prefs.json";
 };

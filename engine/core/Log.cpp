@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
@@ -39,7 +40,19 @@ void Debug::Write(LogLevel level, std::string_view message) {
   if (state.sink) {
     state.sink(level, message);
   } else if (level != LogLevel::Info) {
-    std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    // One printable line: control characters (a NUL from a file, a line break) are escaped.
+    std::string shown;
+    for (char c : message) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u >= 0x20 && u != 0x7f) {
+        shown.push_back(c);
+      } else {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+        shown += escaped;
+      }
+    }
+    std::fprintf(stderr, "%s: %s\n", LogLevelName(level), shown.c_str());
   }
 }
 

@@ -1,12 +1,63 @@
 #include "engine/reflect/Codec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/ProjectSettings.h"
 
 namespace engine {
 namespace detail {
 
 void WrongType(LoadContext& ctx, std::string_view expected, const Json& got) {
-  ctx.Fail("expected " + std::string(expected) + ", got " + got.dump());
+  ctx.Fail("expected " + std::string(expected) + ", got " + ShortDump(got));
+}
+
+namespace {
+
+// Floats beyond this are not exact integers; they are refused rather than rounded.
+constexpr double kExactInteger = 9007199254740992.0;  // 2^53
+
+[[noreturn]] void OutOfRange(LoadContext& ctx, const std::string& min, const std::string& max, const Json& got) {
+  ctx.Fail("expected an integer from " + min + " to " + max + ", got " + ShortDump(got));
+}
+
+// A whole float within 2^53, as an integer; refused when it has a fraction or is larger.
+bool WholeFloat(const Json& v, long long& out) {
+  const double d = v.get<double>();
+  if (!(d > -kExactInteger && d < kExactInteger) || d != static_cast<double>(static_cast<long long>(d))) return false;
+  out = static_cast<long long>(d);
+  return true;
+}
+
+}  // namespace
+
+long long ReadInteger(const Json& v, long long min, long long max, LoadContext& ctx) {
+  long long value = 0;
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(max)) OutOfRange(ctx, std::to_string(min), std::to_string(max), v);
+    return static_cast<long long>(u);
+  }
+  if (v.is_number_integer()) value = v.get<long long>();
+  else if (!v.is_number_float()) WrongType(ctx, "an integer", v);
+  else if (!WholeFloat(v, value)) {
+    const double d = v.get<double>();
+    if (std::trunc(d) == d) OutOfRange(ctx, std::to_string(min), std::to_string(max), v);  // 1e30, not 1.5
+    WrongType(ctx, "an integer", v);
+  }
+  if (value < min || value > max) OutOfRange(ctx, std::to_string(min), std::to_string(max), v);
+  return value;
+}
+
+unsigned long long ReadUnsigned(const Json& v, unsigned long long max, LoadContext& ctx) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<unsigned long long>();
+    if (u > max) OutOfRange(ctx, "0", std::to_string(max), v);
+    return u;
+  }
+  const long long value = ReadInteger(v, 0, std::numeric_limits<long long>::max(), ctx);
+  if (static_cast<unsigned long long>(value) > max) OutOfRange(ctx, "0", std::to_string(max), v);
+  return static_cast<unsigned long long>(value);
 }
 
 Json WriteRef(const Object* target) {
@@ -15,12 +66,16 @@ Json WriteRef(const Object* target) {
 
 float ReadFloat(const Json& v, LoadContext& ctx) {
   if (!v.is_number()) WrongType(ctx, "a number", v);
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    ctx.Fail("expected a number within a float's range (about 3.4e38), got " + ShortDump(v));
+  return static_cast<float>(d);
 }
 
-long long ReadEnum(const Json& v, std::type_index type, LoadContext& ctx) {
+long long ReadEnum(const Json& v, std::type_index type, long long min, unsigned long long max, LoadContext& ctx) {
   const EnumInfo* info = TypeRegistry::FindEnum(type);
-  if (v.is_number_integer()) return v.get<long long>();
+  if (v.is_number_unsigned()) return static_cast<long long>(ReadUnsigned(v, max, ctx));
+  if (v.is_number_integer()) return ReadInteger(v, min, max > static_cast<unsigned long long>(std::numeric_limits<long long>::max()) ? std::numeric_limits<long long>::max() : static_cast<long long>(max), ctx);
   if (v.is_string()) {
     if (!info) ctx.Fail("this enumeration has no registered names; give a number");
     if (const long long* value = info->Find(v.get<std::string>())) return *value;
@@ -61,8 +116,8 @@ Json WriteRecord(const TypeInfo& type, const void* self) {
 }  // namespace detail
 
 void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
-  if (v.is_number_integer()) {
-    out.value = static_cast<std::uint32_t>(v.get<long long>());
+  if (v.is_number()) {
+    out.value = static_cast<std::uint32_t>(detail::ReadUnsigned(v, std::numeric_limits<std::uint32_t>::max(), ctx));
     return;
   }
   if (!v.is_array()) detail::WrongType(ctx, "an array of layer names or numbers", v);
@@ -70,9 +125,12 @@ void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
   for (std::size_t i = 0; i < v.size(); ++i) {
     auto scope = ctx.Enter(i);
     int layer = -1;
-    if (v[i].is_number_integer()) layer = v[i].get<int>();
-    else if (v[i].is_string()) layer = LayerMask::NameToLayer(v[i].get<std::string>());
-    if (layer < 0 || layer > 31) ctx.Fail("unknown layer " + v[i].dump());
+    if (v[i].is_number_integer()) {
+      const bool huge = v[i].is_number_unsigned() && v[i].get<unsigned long long>() > 31;
+      const long long n = huge ? -1 : v[i].get<long long>();
+      layer = n >= 0 && n <= 31 ? static_cast<int>(n) : -1;
+    } else if (v[i].is_string()) layer = LayerMask::NameToLayer(v[i].get<std::string>());
+    if (layer < 0 || layer > 31) ctx.Fail("unknown layer " + ShortDump(v[i]) + " (a layer is a name or a number from 0 to 31)");
     out.value |= 1u << layer;
   }
 }

@@ -4,6 +4,7 @@
 // registration (RegisterType / RegisterEnum).
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -41,7 +42,10 @@ template <class T> std::string TypeNameOf() {
 namespace detail {
 [[noreturn]] void WrongType(LoadContext& ctx, std::string_view expected, const Json& got);
 Json WriteRef(const Object* target);
-long long ReadEnum(const Json& v, std::type_index type, LoadContext& ctx);
+long long ReadEnum(const Json& v, std::type_index type, long long min, unsigned long long max, LoadContext& ctx);
+/// A whole number from `min` to `max`; refused (with the range) otherwise.
+long long ReadInteger(const Json& v, long long min, long long max, LoadContext& ctx);
+unsigned long long ReadUnsigned(const Json& v, unsigned long long max, LoadContext& ctx);
 float ReadFloat(const Json& v, LoadContext& ctx);
 void ReadRecord(const TypeInfo& type, void* self, const Json& v, LoadContext& ctx);
 Json WriteRecord(const TypeInfo& type, const void* self);
@@ -65,14 +69,16 @@ struct Codec<bool> {
   static Json Write(bool v) { return v; }
 };
 
+/// Integers: a whole number in the type's range (a float with no fraction is taken); anything
+/// else is refused, never cast or wrapped.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr bool kHasRefs = false;
   static void Read(const Json& v, T& out, LoadContext& ctx) {
-    if (v.is_number_integer()) out = static_cast<T>(v.get<long long>());
-    else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>())))
-      out = static_cast<T>(v.get<double>());
-    else detail::WrongType(ctx, "an integer", v);
+    if constexpr (std::is_signed_v<T>)
+      out = static_cast<T>(detail::ReadInteger(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), ctx));
+    else
+      out = static_cast<T>(detail::ReadUnsigned(v, std::numeric_limits<T>::max(), ctx));
   }
   static Json Write(T v) { return v; }
 };
@@ -107,7 +113,11 @@ struct Codec<std::string> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static constexpr bool kHasRefs = false;
-  static void Read(const Json& v, T& out, LoadContext& ctx) { out = static_cast<T>(detail::ReadEnum(v, typeid(T), ctx)); }
+  static void Read(const Json& v, T& out, LoadContext& ctx) {
+    using U = std::underlying_type_t<T>;
+    const long long min = std::is_signed_v<U> ? static_cast<long long>(std::numeric_limits<U>::min()) : 0;
+    out = static_cast<T>(detail::ReadEnum(v, typeid(T), min, static_cast<unsigned long long>(std::numeric_limits<U>::max()), ctx));
+  }
   /// Enums are written as their integer values.
   static Json Write(T v) { return static_cast<long long>(v); }
 };

@@ -64,6 +64,7 @@ struct RuntimeState {
   int frameRate = 60;
   bool paused = false;
   bool quit = false;
+  void (*observer)(int step) = nullptr;
 };
 
 RuntimeState& State() {
@@ -102,22 +103,40 @@ void Runtime::BeginRun(const RunOptions& options) {
 
 void Runtime::AdvanceClock() { TimeControl::Advance(1.0 / State().frameRate); }
 
+void Runtime::AdvanceClockBy(double unscaledSeconds) { TimeControl::Advance(unscaledSeconds > 0 ? unscaledSeconds : 0); }
+
+void Runtime::SetStepObserver(void (*observer)(int step)) { State().observer = observer; }
+
 void Runtime::Frame() {
+  void (*const observe)(int) = State().observer;
+  auto step = [observe](int n) {
+    if (observe) observe(n);
+  };
+  step(1);
   Run(FramePhase::SceneLoad);
+  step(2);
   World::RunStarts();
+  step(3);
   TimeControl::FixedSteps([] {
     World::RunFixedUpdate();
     Run(FramePhase::FixedTweens);
     Run(FramePhase::Triggers);
   });
+  step(4);
   World::RunUpdate();
+  step(5);
   Run(FramePhase::Navigation);
+  step(6);
   RoutineScheduler::ResumeReady();
+  step(7);
   Run(FramePhase::Tweens);
+  step(8);
   World::RunLateUpdate();
   Run(FramePhase::LateTweens);
+  step(9);
   World::ProcessDestroys();
   Run(FramePhase::EndOfFrame);
+  step(10);
 }
 
 void Runtime::Step() {

@@ -33,6 +33,12 @@ class Runtime {
   static void BeginRun(const RunOptions& options = {});
   /// Advances the clock by one frame (call before Frame; the scenario runner acts in between).
   static void AdvanceClock();
+  /// Advances the clock by `unscaledSeconds` of real time instead of one fixed frame (a window
+  /// drawing at the display's rate); negative or NaN counts as 0. Headless runs never call it.
+  static void AdvanceClockBy(double unscaledSeconds);
+  /// Told the start of each frame step (1..9) and the frame's end (10): a profiler outside the
+  /// game (the window's inspector) times the steps with it. Null for none; survives resets.
+  static void SetStepObserver(void (*observer)(int step));
   /// Runs steps 1 to 9 of the current frame.
   static void Frame();
   /// AdvanceClock + Frame.

@@ -97,8 +97,17 @@ std::string Normalise(std::string_view path, AssetKind kind) {
   return std::string(path);
 }
 
+// An asset path names a file under the assets folder: no "..", no absolute path, no NUL.
+bool StaysInside(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;
+  for (const auto& part : fs::path(std::string(path)))
+    if (part == "..") return false;
+  return true;
+}
+
 // Existing file of `path` for `kind`, or empty.
 std::string FindFile(const std::string& path, AssetKind kind) {
+  if (!StaysInside(path)) return {};
   for (std::string_view ext : Extensions(kind)) {
     std::string file = Root() + "/" + path + std::string(ext);
     std::error_code ec;
@@ -131,6 +140,7 @@ Json ReadContent(const std::string& path, AssetKind kind) {
   if (const Inline* in = FindInline(path)) return in->content;
   const std::string file = FindFile(path, kind);
   const std::string display = AssetDatabase::DisplayName(path, kind);
+  if (!StaysInside(path)) throw LoadError(display + ": refused: an asset path stays inside the assets folder (no '..', no absolute path)");
   if (file.empty()) throw LoadError(display + ": no such file under " + Root());
   return ReadJsonFile(file, display);
 }
@@ -214,6 +224,11 @@ std::vector<std::unique_ptr<Sprite>> ReadSheet(const Json& v, SpriteSheet& sheet
     if (cell.size() != 2 || cell[0] <= 0 || cell[1] <= 0 || image.width % cell[0] != 0 || image.height % cell[1] != 0)
       ctx.Fail("expected [width, height] of a frame, in pixels, that divide the image (" + std::to_string(image.width) +
                " x " + std::to_string(image.height) + ")");
+    // A described size of millions of pixels cut in 1 x 1 cells would make billions of frames.
+    constexpr long long kMaxFrames = 65536;
+    const long long count = static_cast<long long>(image.width / cell[0]) * (image.height / cell[1]);
+    if (count > kMaxFrames)
+      ctx.Fail("a sheet has at most " + std::to_string(kMaxFrames) + " frames; this grid cuts " + std::to_string(count));
     for (int y = 0; y < image.height; y += cell[1])
       for (int x = 0; x < image.width; x += cell[0]) {
         auto frame = FrameOf(image, sheet.name + "_" + std::to_string(frames.size()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +58,44 @@ GameObject* FindUnderRoot(GameObject* root, std::string_view path) {
   return t ? &t->gameObject() : nullptr;
 }
 
+// Limits of one load (a scene with the prefabs it builds, or one prefab): far above any real
+// file, low enough that a hostile one is refused before it exhausts the stack or the memory.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxObjectsPerLoad = 200000;
+
+struct LoadBudget {
+  int loads = 0;  // nested loads in progress (a scene building its prefabs)
+  int depth = 0;  // objects being built inside one another
+  std::size_t objects = 0;
+};
+
+LoadBudget& Budget() {
+  static LoadBudget budget;
+  return budget;
+}
+
+// One load, however many loads it starts inside: the object count is shared by all of them.
+class LoadScope {
+ public:
+  LoadScope() { ++Budget().loads; }
+  ~LoadScope() {
+    if (--Budget().loads == 0) Budget() = LoadBudget{};
+  }
+  LoadScope(const LoadScope&) = delete;
+};
+
+// One level of object nesting (children, prefab instances, prefabs built on the way).
+class Nest {
+ public:
+  explicit Nest(LoadContext& ctx) {
+    if (Budget().depth >= kMaxObjectDepth)
+      ctx.Fail("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels (children or prefab instances)");
+    ++Budget().depth;
+  }
+  ~Nest() { --Budget().depth; }
+  Nest(const Nest&) = delete;
+};
+
 // A reference to a prefab that is being built closes a circle: refused where it is written.
 void FailIfBeingBuilt(std::string_view path, LoadContext& ctx) {
   if (AssetDatabase::IsPrefabBeingBuilt(path))
@@ -77,6 +116,7 @@ class Builder {
   // Builds one OBJECT (or prefab instance) under `parent` (null: a new root).
   GameObject* Build(const Json& v, Transform* parent, const std::string& defaultName) {
     if (!v.is_object()) detail::WrongType(_ctx, "an object", v);
+    Nest nest(_ctx);
     if (v.contains("prefab")) return BuildInstance(v, parent);
     CheckKeys(v, kObjectKeys, "an object", _ctx);
     std::string name = defaultName;
@@ -93,6 +133,8 @@ class Builder {
 
  private:
   GameObject* Create(std::string name, Transform* parent) {
+    if (++Budget().objects > kMaxObjectsPerLoad)
+      _ctx.Fail("the load creates more than " + std::to_string(kMaxObjectsPerLoad) + " objects (prefabs instancing each other?)");
     GameObject* go = World::CreateObject(std::move(name), _asTemplate);
     if (parent)
       go->transform().SetParent(parent, false);
@@ -115,12 +157,12 @@ class Builder {
       auto scope = _ctx.Enter("layer");
       int layer = -1;
       if (it->is_number_integer())
-        layer = it->get<int>();
+        layer = it->is_number_unsigned() && it->get<unsigned long long>() > 31 ? -1 : static_cast<int>(std::clamp(it->get<long long>(), -1LL, 32LL));
       else if (it->is_string())
         layer = LayerMask::NameToLayer(it->get<std::string>());
       else
         detail::WrongType(_ctx, "a layer number or name", *it);
-      if (layer < 0 || layer > 31) _ctx.Fail("unknown layer " + it->dump());
+      if (layer < 0 || layer > 31) _ctx.Fail("unknown layer " + ShortDump(*it) + " (a layer is a name or a number from 0 to 31)");
       go.layer = layer;
     }
     if (auto it = v.find("active"); it != v.end()) {
@@ -214,6 +256,11 @@ class Builder {
       path = ReadString(v["prefab"], _ctx);
       if (!AssetDatabase::Exists(path, AssetKind::Prefab)) _ctx.Fail("no prefab '" + path + "'");
       FailIfBeingBuilt(path, _ctx);
+      // The template's root stands at this instance's level, not below it.
+      --Budget().depth;
+      struct Restore {
+        ~Restore() { ++Budget().depth; }
+      } restore;
       AssetDatabase::LoadPrefab(path);  // checks the prefab file itself (and nested cycles) once
     }
     const Json& prefab = AssetDatabase::PrefabJson(path);
@@ -305,6 +352,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(const Json& scene, const std::s
   static constexpr std::string_view kSceneKeys[] = {"name", "objects"};
   CheckKeys(scene, kSceneKeys, "a scene", ctx);
   std::vector<GameObject*> roots;
+  LoadScope load;
   AllowAssets(ctx);
   ctx.resolveObject = [&roots](std::string_view path) { return FindUnderRoots(roots, path); };
   try {
@@ -333,6 +381,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(const Json& scene, const std::s
 GameObject* SceneLoader::BuildPrefab(const Json& object, const std::string& file, const std::string& defaultName) {
   LoadContext ctx(file);
   std::vector<GameObject*> roots;
+  LoadScope load;
   AllowAssets(ctx);
   ctx.resolveObject = [&roots](std::string_view path) {
     return FindUnderRoot(roots.empty() ? nullptr : roots.front(), path);

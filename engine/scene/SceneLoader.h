@@ -2,6 +2,7 @@
 // Builds objects from the OBJECT format of scene and prefab files. Everything is built first,
 // references are resolved once the whole file exists, and only an accepted file is handed back:
 // a refused file throws LoadError ("FILE: JSON.PATH: what was expected") and leaves nothing.
+// One load (with the prefabs it builds) may nest objects 64 deep and create 200,000 objects.
 #include <memory>
 #include <string>
 #include <vector>

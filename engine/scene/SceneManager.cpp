@@ -143,6 +143,25 @@ void SceneManager::LoadSceneJson(const Json& scene, std::string_view displayName
   Load(scene, std::string(displayName), name, -1);
 }
 
+namespace {
+
+void Check(const Json& json, const std::string& file) {
+  if (json.is_object())
+    if (auto it = json.find("name"); it != json.end() && it->is_string() && it->get<std::string>() == kKeptAlive)
+      throw LoadError(file + ": name: '" + std::string(kKeptAlive) + "' is reserved for objects kept alive across loads");
+  // Never activated: destroying them runs no callbacks.
+  for (GameObject* root : SceneLoader::BuildScene(json, file)) World::DestroyImmediate(root);
+}
+
+}  // namespace
+
+void SceneManager::CheckScene(std::string_view scene) {
+  const Target target = Resolve(scene);
+  Check(AssetDatabase::ReadScene(target.path), AssetDatabase::DisplayName(target.path, AssetKind::Scene));
+}
+
+void SceneManager::CheckSceneJson(const Json& scene, std::string_view displayName) { Check(scene, std::string(displayName)); }
+
 const std::string& SceneManager::GetActiveSceneName() { return State().activeName; }
 int SceneManager::GetActiveSceneBuildIndex() { return State().activeIndex; }
 bool SceneManager::IsLoadPending() { return State().pending.has_value(); }

@@ -23,6 +23,11 @@ class SceneManager {
   static void LoadSceneNow(std::string_view scene);
   /// The same for a scene given as JSON (`displayName` names it in messages).
   static void LoadSceneJson(const Json& scene, std::string_view displayName);
+  /// Builds the scene as LoadSceneNow would and throws the same LoadError, but destroys what it
+  /// built before any of it wakes: nothing runs and the running scene stays. Prefab templates and
+  /// data assets it needs are loaded (and kept for the run).
+  static void CheckScene(std::string_view scene);
+  static void CheckSceneJson(const Json& scene, std::string_view displayName);
   /// Name of the active scene ("" before the first load): the file's "name", else its stem.
   static const std::string& GetActiveSceneName();
   /// Position of the active scene in the project's scene list, -1 when not listed.

@@ -129,7 +129,8 @@ void PlayerController::HarvestSearch() {
   // The buffer doubles whenever a search fills it, so no source in reach is ever left out and a
   // warm search allocates nothing.
   int found = 0;
-  for (;;) {
+  // Without source layers nothing can be in reach (a scene with no harvesting): no query.
+  for (; collectibleSourceLayer.value != 0;) {
     _harvestHits.resize(_harvestHits.capacity());
     found = engine::Physics::OverlapSphereNonAlloc(here, radius, _harvestHits, collectibleSourceLayer);
     if (static_cast<std::size_t>(found) < _harvestHits.size()) break;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/AnimatorParams.h"
@@ -21,7 +22,7 @@ const bool kRegistered = engine::RegisterType<AiHelper>("AiHelper");
 void AiHelper::Start() { StartCoroutine(StartWork()); }
 
 engine::Routine AiHelper::StartWork() {
-  _initialPos = CachedTransform->position();
+  _initialPos = transform().position();
   co_await engine::WaitForSeconds{kRestSeconds};
   FindResource();
 }
@@ -38,7 +39,7 @@ void AiHelper::SetAttack(bool on) { PlayAnim(AnimatorParams::Attack(), on); }
 
 void AiHelper::FindResource() {
   if (AllResourceInRecovery() || IsCapacityAtMax()) {
-    SetAgentTarget(_initialPos, [this] { StartCoroutine(EmptyTheStack()); });
+    SetAgentTarget(_initialPos, [this] { EmptyTheStack(); });
     return;
   }
   _ready.clear();
@@ -63,7 +64,7 @@ void AiHelper::SpawnCollectible() {
   ResourceProvider* source = _targetResourceProvider.Get();
   Collectible* item = source ? source->GiveCollectibleToAi() : nullptr;
   if (!item) return;
-  StartCoroutine(AddToStack(engine::Ref<engine::Transform>(&item->transform())));
+  AddToStack(*item);
   _collectedResources.emplace_back(item);
 }
 
@@ -74,42 +75,60 @@ void AiHelper::CheckSourceHealth() {
   FindResource();
 }
 
-engine::Routine AiHelper::AddToStack(engine::Ref<engine::Transform> resource) {
-  if (engine::Transform* item = resource.Get()) item->SetParent(stackPoint ? stackPoint.Get() : CachedTransform, true);
-  co_await engine::WaitForSeconds{kStackDelay};
-  engine::Transform* item = resource.Get();
-  if (!item || item->childCount() == 0) co_return;
-  if (item->parent() != (stackPoint ? stackPoint.Get() : CachedTransform)) co_return;  // unloaded meanwhile
-  engine::Tweens::LocalJump(item->GetChild(0), engine::Vector3(0), kStackJumpHeight, 1, kStackJumpSeconds);
+void AiHelper::AddToStack(Collectible& resource) {
+  engine::Transform* stack = stackPoint ? stackPoint.Get() : &transform();
+  resource.transform().SetParent(stack, true);
+  // The stack's layout places the item at the frame's end; its visual then hops into the slot.
+  engine::Ref<Collectible> item(&resource);
+  engine::Ref<engine::Transform> slot(stack);
+  engine::Tweens::DelayedCall(
+      kStackDelay,
+      [item, slot] {
+        Collectible* carried = item.Get();
+        if (!carried || carried->transform().parent() != slot.Get() || carried->transform().childCount() == 0) return;
+        engine::Tweens::LocalJump(carried->transform().GetChild(0), engine::Vector3(0), kStackJumpHeight, 1, kStackJumpSeconds);
+      },
+      false)
+      .SetTarget(this);
 }
 
-engine::Routine AiHelper::EmptyTheStack() {
-  while (true) {
-    if (_collectedResources.empty()) {
-      co_await engine::WaitForSeconds{kRestSeconds};
-      FindResource();
-      co_return;
-    }
-    ResourceStorage* storage = resourceStorage.Get();
-    if (!storage) {
-      if (!_reportedNoStorage)
-        engine::Debug::LogError(fmt::format("AiHelper '{}': resourceStorage is missing; it keeps its stack", CachedTransform->GetPath()));
-      _reportedNoStorage = true;
-      co_return;
-    }
-    while (!storage->IsEnoughSpaceAvailable(1)) {
-      co_await engine::WaitForSeconds{kRoomRetry};
-      storage = resourceStorage.Get();
-      if (!storage) co_return;
-    }
-    Collectible* item = _collectedResources.back().Get();
-    _collectedResources.pop_back();
-    if (item) {
-      if (item->transform().childCount() > 0) engine::Tweens::Kill(item->transform().GetChild(0));
-      storage->GetResource(*item, item->transform().position());
-    }
-    co_await engine::NextFrame{};
+void AiHelper::EmptyTheStack() {
+  _unloading = true;
+  _unloadFrame = engine::Time::frameCount();
+  _unloadTime = 0;
+  UnloadStep();
+}
+
+void AiHelper::Update() {
+  NavAgent::Update();
+  if (_unloading && engine::Time::frameCount() >= _unloadFrame && engine::Time::timeAsDouble() >= _unloadTime) UnloadStep();
+}
+
+void AiHelper::UnloadStep() {
+  if (_collectedResources.empty()) {
+    _unloading = false;
+    engine::Tweens::DelayedCall(kRestSeconds, [this] { FindResource(); }, false).SetTarget(this);
+    return;
   }
+  ResourceStorage* storage = resourceStorage.Get();
+  if (!storage) {
+    if (!_reportedNoStorage)
+      engine::Debug::LogError(fmt::format("AiHelper '{}': resourceStorage is missing; it keeps its stack", transform().GetPath()));
+    _reportedNoStorage = true;
+    _unloading = false;
+    return;
+  }
+  if (!storage->IsEnoughSpaceAvailable(1)) {
+    _unloadTime = engine::Time::timeAsDouble() + kRoomRetry;
+    return;
+  }
+  Collectible* item = _collectedResources.back().Get();
+  _collectedResources.pop_back();
+  if (item) {
+    if (item->transform().childCount() > 0) engine::Tweens::Kill(item->transform().GetChild(0));
+    storage->GetResource(*item, item->transform().position());
+  }
+  _unloadFrame = engine::Time::frameCount() + 1;  // the next item next frame
 }
 
 void AiHelper::Reflect(engine::TypeBuilder<AiHelper>& t) {

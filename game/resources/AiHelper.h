@@ -5,6 +5,7 @@
 // walks home and unloads the stack into its storage, one item per frame, last first (waiting
 // while the storage is full). Then it rests 1 s and goes back to work. It never touches the
 // ledger, and nothing of it is saved.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,6 +50,8 @@ class AiHelper : public NavAgent {
 
   /// Takes its home, rests 1 s, then chooses a source.
   void Start() override;
+  /// The arrival test, then one unloading step when one is due.
+  void Update() override;
 
   static void Reflect(engine::TypeBuilder<AiHelper>& t);
 
@@ -58,14 +61,20 @@ class AiHelper : public NavAgent {
   bool IsCapacityAtMax() const;
   void FindResource();
   void ArrivedAtSource();
-  engine::Routine AddToStack(engine::Ref<engine::Transform> resource);
-  engine::Routine EmptyTheStack();
+  void AddToStack(Collectible& resource);
+  /// Starts unloading at home: one item per frame, waiting while the storage is full, then rest.
+  void EmptyTheStack();
+  void UnloadStep();
   void SetAttack(bool on);
 
   std::vector<engine::Ref<Collectible>> _collectedResources;
   engine::Ref<ResourceProvider> _targetResourceProvider;
   engine::Vector3 _initialPos{0};
   std::vector<ResourceProvider*> _ready;  // FindResource's scratch
+  // Unloading runs from Update rather than as a routine, so a trip allocates no routine frame.
+  bool _unloading = false;
+  std::int64_t _unloadFrame = 0;  // first frame of the next step
+  double _unloadTime = 0;         // and its earliest game time (a full storage's retry)
   bool _reportedNoStorage = false;
 };
 

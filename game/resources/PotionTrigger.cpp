@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
@@ -54,7 +55,7 @@ void ResourceForPortion::Reflect(engine::TypeBuilder<ResourceForPortion>& t) {
 }
 
 engine::Vector3 PotionTrigger::BowlPosition() const {
-  return bowl ? bowl->position() : CachedTransform->position();
+  return bowl ? bowl->position() : transform().position();
 }
 
 // ---- Panel --------------------------------------------------------------------------------------
@@ -117,7 +118,7 @@ void PotionTrigger::PressBuyButton() {
   engine::Slider* amount = slider.Get();
   ResourceUIManager* ledger = Manager::ResourceUIManager();
   if (!amount || !ledger) {
-    engine::Debug::LogError(fmt::format("PotionTrigger '{}': nothing bought, {} is missing", CachedTransform->GetPath(),
+    engine::Debug::LogError(fmt::format("PotionTrigger '{}': nothing bought, {} is missing", transform().GetPath(),
                                         amount ? "the ResourceUIManager" : "slider"));
     return;
   }
@@ -144,7 +145,7 @@ void PotionTrigger::PressBuyButton() {
 engine::Routine PotionTrigger::ThrowResourceInBowl() {
   for (int pass = 0; pass < kThrowPasses; ++pass) {
     for (const ResourceForPortion& entry : requiredRes) {
-      Collectible* item = ResourceUIManager::SpawnCollectibleAt(CachedTransform->position(), entry.resType);
+      Collectible* item = ResourceUIManager::SpawnCollectibleAt(transform().position(), entry.resType);
       if (!item) continue;
       engine::Ref<Collectible> ref(item);
       item->JumpAt(BowlPosition(), [ref] {
@@ -185,7 +186,7 @@ void PotionTrigger::ToggleBeakerUi(bool state) {
 }
 
 void PotionTrigger::StartPotionProcess() {
-  if (_underProcess || _potionReady || myPortionCockingData.pendingAmount <= 0) return;
+  if (_underProcess || myPortionCockingData.pendingAmount <= 0) return;
   _underProcess = true;
   _progress = 0;
   if (engine::Slider* bar = beakerFillSlider.Get()) bar->SetValue(0);
@@ -200,42 +201,27 @@ void PotionTrigger::StartPotionProcess() {
 }
 
 void PotionTrigger::OnPotionBrewed() {
-  if (CachedSceneObject->activeInHierarchy()) {
-    StartCoroutine(CheckStorageState());
-    return;
-  }
-  // Off now: no routine can run; the potion is handed over when the station comes back on.
-  _underProcess = false;
-  _potionReady = true;
+  _awaitingRoom = true;
+  _nextRoomCheck = 0;
+  if (gameObject().activeInHierarchy()) CheckStorageState();
 }
 
-void PotionTrigger::OnEnable() {
-  if (!_potionReady) return;
-  _potionReady = false;
-  _underProcess = true;
-  StartCoroutine(CheckStorageState());
+void PotionTrigger::Update() {
+  if (_awaitingRoom && engine::Time::timeAsDouble() >= _nextRoomCheck) CheckStorageState();
 }
 
-void PotionTrigger::OnDisable() {
-  if (!_awaitingRoom) return;
-  _awaitingRoom = false;
-  _underProcess = false;
-  _potionReady = true;
-}
-
-engine::Routine PotionTrigger::CheckStorageState() {
+void PotionTrigger::CheckStorageState() {
   ResourceStorage* storage = myStorage.Get();
   if (!storage) {
     if (!_reportedNoStorage)
-      engine::Debug::LogError(fmt::format("PotionTrigger '{}': myStorage is missing; brewed potions stay in the bowl", CachedTransform->GetPath()));
+      engine::Debug::LogError(fmt::format("PotionTrigger '{}': myStorage is missing; brewed potions stay in the bowl", transform().GetPath()));
     _reportedNoStorage = true;
-    co_return;
+    _awaitingRoom = false;  // stays busy: nothing more brews
+    return;
   }
-  _awaitingRoom = true;
-  while (!storage->IsEnoughSpaceAvailable(1)) {
-    co_await engine::WaitForSeconds{kRoomRetry};
-    storage = myStorage.Get();
-    if (!storage) co_return;
+  if (!storage->IsEnoughSpaceAvailable(1)) {
+    _nextRoomCheck = engine::Time::timeAsDouble() + kRoomRetry;
+    return;
   }
   _awaitingRoom = false;
   _underProcess = false;

@@ -91,10 +91,9 @@ class PotionTrigger : public CachedBehaviour, public IDataPersistence {
   /// The queue into the element of the same fileName (appended the first time).
   void SaveData(GameData& data) override;
 
-  /// A potion finished while the station was off is delivered when it comes back on.
-  void OnEnable() override;
-  /// The delivery wait stops with the object; the finished potion waits for OnEnable.
-  void OnDisable() override;
+  /// Delivers a finished potion once the storage has room (asking every 0.2 s). A station off
+  /// when its potion finishes delivers it when it is back on.
+  void Update() override;
   /// A collider tagged "Player" arrives: the fill starts, then the panel opens.
   void OnTriggerEnter(engine::Collider& other) override;
   /// The player's last collider leaves: the fill empties and the panel closes. Brewing goes on.
@@ -109,13 +108,15 @@ class PotionTrigger : public CachedBehaviour, public IDataPersistence {
   void ChangePendingCount(int count);
   void StartPotionProcess();
   void OnPotionBrewed();
-  engine::Routine CheckStorageState();
+  /// One ask for room; on room, the potion goes into the storage and the next one starts.
+  void CheckStorageState();
   engine::Vector3 BowlPosition() const;
 
   bool _underProcess = false;
-  /// A finished potion waits to be delivered (the station went off before it was).
-  bool _potionReady = false;
+  // The delivery wait runs from Update rather than as a routine: no routine frame per potion,
+  // and it goes on by itself when a station switched off comes back on.
   bool _awaitingRoom = false;
+  double _nextRoomCheck = 0;
   bool _beakerClosing = false;
   int _playerContacts = 0;
   float _progress = 0;

@@ -41,7 +41,7 @@ void Unlockable::Start() {
   DataPersistenceManager* persistence = DataPersistenceManager::Instance();
   persistence->Register(this);
   LoadData(persistence->_gameData);
-  if (!CachedSceneObject->activeInHierarchy()) return;  // opened at once by its load
+  if (!gameObject().activeInHierarchy()) return;  // opened at once by its load
   SetUIs();
 }
 
@@ -61,7 +61,7 @@ void Unlockable::LoadData(const GameData& data) {
       _UnlockRequirement.requestList[i]._CollectibleUI = old[i]._CollectibleUI;
     if (!old.empty() && old.front()._CollectibleUI) SetAllText();
   }
-  if (!inUnlockProcess && IsRequestComplete() && CachedSceneObject->activeInHierarchy()) InstantUnlock();
+  if (!inUnlockProcess && IsRequestComplete() && gameObject().activeInHierarchy()) InstantUnlock();
 }
 
 void Unlockable::SaveData(GameData& data) {
@@ -86,7 +86,7 @@ void Unlockable::SetUIs() {
   UnlockableSubstitute* substitute = unlockableSubstitute.Get();
   if (!prefab || !uiParent) {
     if (!_UnlockRequirement.requestList.empty())
-      engine::Debug::LogError(fmt::format("Unlockable '{}': no badges, {} is missing", CachedTransform->GetPath(),
+      engine::Debug::LogError(fmt::format("Unlockable '{}': no badges, {} is missing", transform().GetPath(),
                                           prefab ? "uiParent" : "the ledger's requiredCollectibleUIPrefab"));
     return;
   }
@@ -116,12 +116,12 @@ void Unlockable::OnTriggerEnter(engine::Collider& other) {
   if (++_playerContacts > 1) return;  // another collider of a player inside already
   engine::Image* fill = fillImg.Get();
   if (!fill) {
-    StartProcessingRequest(CachedTransform->position());
+    StartProcessingRequest(transform().position());
     return;
   }
   engine::Tweens::Kill(fill);
   engine::GraphicTweens::Fill(fill, 1, kFillSeconds).OnComplete([self = engine::Ref<Unlockable>(this)] {
-    if (Unlockable* unlockable = self.Get()) unlockable->StartProcessingRequest(unlockable->CachedTransform->position());
+    if (Unlockable* unlockable = self.Get()) unlockable->StartProcessingRequest(unlockable->transform().position());
   });
 }
 
@@ -148,7 +148,7 @@ void Unlockable::StopProcessingRequest() { engine::Tweens::Kill(kPaymentId); }
 void Unlockable::UnlockProcess(std::size_t index) {
   ResourceUIManager* ledger = Manager::ResourceUIManager();
   if (!ledger) {
-    engine::Debug::LogError(fmt::format("Unlockable '{}': no ResourceUIManager to pay from", CachedTransform->GetPath()));
+    engine::Debug::LogError(fmt::format("Unlockable '{}': no ResourceUIManager to pay from", transform().GetPath()));
     return;
   }
   const RequiredResources& r = _UnlockRequirement.requestList[index];
@@ -186,7 +186,7 @@ void Unlockable::PayStep(std::size_t index, int value) {
 
 void Unlockable::CollectibleSpawner(ResourceType resType) {
   PlayerController* player = Manager::PlayerController();
-  const engine::Vector3 from = player ? player->transform().position() : CachedTransform->position();
+  const engine::Vector3 from = player ? player->transform().position() : transform().position();
   Collectible* item = ResourceUIManager::SpawnCollectibleAt(from, resType);
   if (!item) return;
   engine::Vector3 to = _collectPoint;
@@ -201,7 +201,7 @@ void Unlockable::CollectibleSpawner(ResourceType resType) {
 void Unlockable::CheckAllRequestIsComplete() {
   if (inUnlockProcess || !IsRequestComplete()) return;
   inUnlockProcess = true;
-  engine::Tweens::Scale(CachedTransform, 0, kShrinkSeconds)
+  engine::Tweens::Scale(&transform(), 0, kShrinkSeconds)
       .SetDelay(kShrinkDelay)
       .SetEase(engine::Ease::InBack)
       .OnComplete([this] { FinishUnlock(); });
@@ -214,7 +214,7 @@ void Unlockable::FinishUnlock() {
   GameController::Vibrate();
   onCompulsoryEvent.Invoke();
   onUnlockProcessComplete.Invoke();
-  CachedSceneObject->SetActive(false);
+  gameObject().SetActive(false);
 }
 
 void Unlockable::InstantUnlock() {
@@ -222,7 +222,7 @@ void Unlockable::InstantUnlock() {
   onCompulsoryEvent.Invoke();
   onInstantUnlock.Invoke();
   if (UnlockableSubstitute* substitute = unlockableSubstitute.Get()) substitute->OnRequestComplete();
-  CachedSceneObject->SetActive(false);
+  gameObject().SetActive(false);
 }
 
 void Unlockable::Reflect(engine::TypeBuilder<Unlockable>& t) {

@@ -19,13 +19,13 @@ void UnlockableSubstitute::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetComponent<PlayerController>()) return;
   if (++_playerContacts > 1) return;
   if (!mainUnlockable) {
-    engine::Debug::LogError(fmt::format("UnlockableSubstitute '{}': mainUnlockable is missing; nothing is paid", CachedTransform->GetPath()));
+    engine::Debug::LogError(fmt::format("UnlockableSubstitute '{}': mainUnlockable is missing; nothing is paid", transform().GetPath()));
     return;
   }
   auto pay = [self = engine::Ref<UnlockableSubstitute>(this)] {
     UnlockableSubstitute* substitute = self.Get();
     Unlockable* main = substitute ? substitute->mainUnlockable.Get() : nullptr;
-    if (main) main->StartProcessingRequest(substitute->CachedTransform->position());
+    if (main) main->StartProcessingRequest(substitute->transform().position());
   };
   engine::Image* fill = fillImg.Get();
   if (!fill) {
@@ -47,10 +47,10 @@ void UnlockableSubstitute::OnTriggerExit(engine::Collider& other) {
 }
 
 void UnlockableSubstitute::OnRequestComplete() {
-  engine::Tweens::Scale(CachedTransform, 0, Unlockable::kShrinkSeconds)
+  engine::Tweens::Scale(&transform(), 0, Unlockable::kShrinkSeconds)
       .SetDelay(Unlockable::kShrinkDelay)
       .SetEase(engine::Ease::InBack)
-      .OnComplete([this] { CachedSceneObject->SetActive(false); });
+      .OnComplete([this] { gameObject().SetActive(false); });
 }
 
 void UnlockableSubstitute::Reflect(engine::TypeBuilder<UnlockableSubstitute>& t) {

@@ -1,5 +1,10 @@
 #include "engine/app/Application.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,6 +29,53 @@ TEST_F(ApplicationTest, ADataDirThatCannotBeMadeIsRefusedAndTheOldOneStays) {
 
   ASSERT_TRUE(Application::SetPersistentDataPath((Data("new") / "deep").string(), &error)) << error;
   EXPECT_TRUE(std::filesystem::is_directory(Data("new/deep")));
+}
+
+TEST_F(ApplicationTest, TheDataDirIsLockedWhileSetAndASecondHolderIsRefused) {
+  // flock locks belong to one open of the folder: a second open conflicts even in this process.
+  auto tryLock = [](const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool got = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return got;
+  };
+  EXPECT_FALSE(tryLock(dataDir.path)) << "held for the run";
+
+  camp::apptest::TempDir other;
+  const int held = ::open(other.path.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::string error;
+  EXPECT_FALSE(Application::SetPersistentDataPath(other.path.string(), &error));
+  EXPECT_EQ(error, "data dir '" + other.path.string() + "' is in use by another camp");
+  EXPECT_EQ(Application::persistentDataPath(), dataDir.path.string());
+  ::close(held);
+
+  ASSERT_TRUE(Application::SetPersistentDataPath(other.path.string(), &error)) << error;
+  EXPECT_TRUE(tryLock(dataDir.path)) << "the old dir is let go";
+  Application::ClearPersistentDataPath();
+  EXPECT_TRUE(tryLock(other.path));
+  ASSERT_TRUE(Application::SetPersistentDataPath(dataDir.path.string(), &error)) << error;
+}
+
+TEST_F(ApplicationTest, StartingOnADirRemovesStaleTemporariesAndFollowsNoPlantedLink) {
+  camp::apptest::TempDir outside, dir;
+  const std::filesystem::path victim = outside.path / "victim.txt";
+  camp::apptest::WriteText(victim, "keep");
+  std::filesystem::create_directory(dir.path / "Saves");
+  for (const char* stale : {".prefs.json.tmp-a1B2c3", "Saves/.save.json.tmp-ZZZZZZ", "prefs.json.tmp"})
+    camp::apptest::WriteText(dir.path / stale, "half");
+  camp::apptest::WriteText(dir.path / "notes.tmp-abcdef", "mine");  // not a name the engine makes
+  std::filesystem::create_symlink(victim, dir.path / ".camp-write-check");
+  std::filesystem::create_symlink(victim, dir.path / ".x.tmp-AAAAAA");
+  std::string error;
+  ASSERT_TRUE(Application::SetPersistentDataPath(dir.path.string(), &error)) << error;
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path))
+    left.push_back(e.path().lexically_relative(dir.path).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".camp-write-check", ".x.tmp-AAAAAA", "Saves", "notes.tmp-abcdef"}));
+  EXPECT_EQ(camp::apptest::ReadText(victim), "keep");
+  ASSERT_TRUE(Application::SetPersistentDataPath(dataDir.path.string(), &error)) << error;
 }
 
 TEST_F(ApplicationTest, PlatformSettingsAreReadFromTheBlockAndResetEachRun) {

@@ -94,4 +94,35 @@ TEST_F(FileSystemTest, ListingsAreSortedAndJoinedWithTheFolderGiven) {
   EXPECT_EQ(FileSystem::Combine("Saves", "/abs"), "/abs");
 }
 
+TEST_F(FileSystemTest, LinksPlantedInTheDataDirNeverRedirectAWrite) {
+  camp::apptest::TempDir outside;
+  const fs::path victim = outside.path / "victim.txt";
+  WriteText(victim, "keep");
+  WriteText(Data("src.txt"), "new");
+  // A hard link shares the other file's data; the old fixed temporary name points outside.
+  fs::create_hard_link(victim, Data("hard.txt"));
+  fs::create_hard_link(victim, Data("copied.txt"));
+  fs::create_symlink(victim, Data("a.txt.tmp"));
+  ASSERT_TRUE(FileSystem::WriteAllText("hard.txt", "written"));
+  ASSERT_TRUE(FileSystem::CopyFile("src.txt", "copied.txt", true));
+  ASSERT_TRUE(FileSystem::WriteAllText("a.txt", "plain"));
+  EXPECT_EQ(ReadText(victim), "keep");
+  EXPECT_EQ(ReadText(Data("hard.txt")), "written");
+  EXPECT_EQ(ReadText(Data("copied.txt")), "new");
+  EXPECT_EQ(ReadText(Data("a.txt")), "plain");
+}
+
+TEST_F(FileSystemTest, APathWithANulIsRefusedAndTheNulNeverPrinted) {
+  camp::test::LogCapture log;
+  const std::string path("a\0b", 3);
+  EXPECT_FALSE(FileSystem::WriteAllText(path, "x"));
+  EXPECT_FALSE(FileSystem::CreateDirectory(path));
+  EXPECT_FALSE(fs::exists(Data("a")));
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_EQ(log.Errors()[0].find('\0'), std::string::npos);
+  EXPECT_NE(log.Errors()[0].find("a\\u0000b"), std::string::npos) << log.Errors()[0];
+  EXPECT_NE(FileSystem::Refusal(path), "");
+  EXPECT_EQ(FileSystem::Refusal("Saves/ok.json"), "");
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/app/PlayerPrefs.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <limits>
 
 #include "engine/app/AppTestSupport.h"
 #include "engine/runtime/Runtime.h"
@@ -86,7 +90,7 @@ TEST_F(PlayerPrefsTest, EveryChangeIsTraced) {
 }
 
 TEST_F(PlayerPrefsTest, ACorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
-  const std::string broken[] = {"{\"Coins\": 12", "[1, 2]", "{\"Coins\": [1]}", "{\"Coins\": 99999999999}"};
+  const std::string broken[] = {"{\"Coins\": 12", "[1, 2]", "{\"Coins\": 1e400}", "{\"Coins\": 1, \"Coins\": 2}"};
   for (const std::string& text : broken) {
     SCOPED_TRACE(text);
     std::filesystem::remove_all(Data("prefs.json.corrupt"));
@@ -110,19 +114,82 @@ TEST_F(PlayerPrefsTest, ACorruptFileIsKeptBesideAndTheStoreStartsEmpty) {
   EXPECT_EQ(ReadText(File()), "{\n  \"Coins\": 3\n}\n");
 }
 
-TEST_F(PlayerPrefsTest, AFailedWriteLeavesThePreviousFileWholeAndIsRetried) {
+TEST_F(PlayerPrefsTest, BadEntriesAreDroppedAndLoggedWhileTheGoodOnesStay) {
+  const std::string text =
+      R"({"Coins": 7, "List": [1], "Big": 99999999999, "Max": 18446744073709551615, "Huge": 1e39, "Name": "x", "Vol": 0.5})";
+  WriteText(File(), text);
+  camp::test::LogCapture log;
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 7);
+  EXPECT_EQ(PlayerPrefs::GetString("Name"), "x");
+  EXPECT_EQ(PlayerPrefs::GetFloat("Vol"), 0.5f);
+  for (const char* bad : {"List", "Big", "Max", "Huge"}) EXPECT_FALSE(PlayerPrefs::HasKey(bad)) << bad;
+  ASSERT_EQ(log.Errors().size(), 1u);
+  for (const char* bad : {"'List'", "'Big'", "'Max'", "'Huge'"}) EXPECT_NE(log.Errors()[0].find(bad), std::string::npos) << bad;
+  EXPECT_EQ(ReadText(Data("prefs.json.corrupt")), text);
+  // The good entries are on disk again at once, before any frame ends.
+  EXPECT_EQ(ReadText(File()), "{\n  \"Coins\": 7,\n  \"Name\": \"x\",\n  \"Vol\": 0.5\n}\n");
+}
+
+TEST_F(PlayerPrefsTest, NonFiniteFloatsAreRefusedAndTheOldValueStays) {
+  PlayerPrefs::SetFloat("Volume", 0.5f);
+  camp::test::LogCapture log;
+  PlayerPrefs::SetFloat("Volume", std::numeric_limits<float>::infinity());
+  PlayerPrefs::SetFloat("Volume", std::numeric_limits<float>::quiet_NaN());
+  PlayerPrefs::SetFloat("Fresh", -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(log.Errors().size(), 3u);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.5f);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Fresh"));
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.5f) << "the file stays readable";
+}
+
+TEST_F(PlayerPrefsTest, ALinkedFileIsNeitherReadNorEchoedNorWrittenThrough) {
+  camp::apptest::TempDir outside;
+  const std::filesystem::path secret = outside.path / "secret.txt";
+  WriteText(secret, "TOPSECRET{\"Coins\": 5}");
+  std::filesystem::create_symlink(secret, File());
+  camp::test::LogCapture log;
+  Restart();
+  EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0].find("TOPSECRET"), std::string::npos) << log.Errors()[0];
+  PlayerPrefs::SetInt("Coins", 9);
+  Frames(1);
+  EXPECT_EQ(ReadText(secret), "TOPSECRET{\"Coins\": 5}");
+  EXPECT_FALSE(std::filesystem::is_symlink(File()));
+  EXPECT_EQ(ReadText(File()), "{\n  \"Coins\": 9\n}\n");
+}
+
+TEST_F(PlayerPrefsTest, AFailedWriteLeavesThePreviousFileWholeNamesTheReasonAndIsRetried) {
   PlayerPrefs::SetInt("Coins", 1);
   Frames(1);
   const std::string before = ReadText(File());
-  // Block the temporary file the write goes through.
-  std::filesystem::create_directory(Data("prefs.json.tmp"));
+  // Files may not grow past a few bytes: every write of the store fails with EFBIG.
+  struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      getrlimit(RLIMIT_FSIZE, &old);
+      rlimit small = old;
+      small.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+  };
   camp::test::LogCapture log;
-  PlayerPrefs::SetInt("Coins", 2);
-  Frames(3);
+  {
+    FileSizeLimit limit(4);
+    PlayerPrefs::SetInt("Coins", 2);
+    Frames(3);
+  }
   EXPECT_EQ(ReadText(File()), before);
-  EXPECT_EQ(log.Errors().size(), 1u) << "one error, not one per frame";
+  ASSERT_EQ(log.Errors().size(), 1u) << "one error, not one per frame";
+  EXPECT_NE(log.Errors()[0].find("File too large"), std::string::npos) << log.Errors()[0];
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir.path)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"prefs.json"}) << "no temporary file is left behind";
 
-  std::filesystem::remove(Data("prefs.json.tmp"));
   Frames(1);
   EXPECT_NE(ReadText(File()).find("\"Coins\": 2"), std::string::npos);
 }

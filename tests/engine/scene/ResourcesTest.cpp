@@ -162,7 +162,12 @@ TEST_F(ResourcesTest, BadSpriteSheetsAreRefusedNamingTheFileAndPath) {
       {R"({"image": "resources/img", "frames": [{"name": "a", "rect": [0, 0, 8, 8]}, {"name": "a", "rect": [8, 0, 8, 8]}]})",
        "resources/s.sheet.json: frames[1].name: a second frame named 'a'"},
       {R"({"image": "resources/img", "grid": [16, 16], "fps": 12})", "resources/s.sheet.json: fps: unknown key 'fps'"},
+      {R"({"image": "resources/huge", "grid": [1, 1]})",
+       "resources/s.sheet.json: grid: a sheet has at most 65536 frames; this grid cuts 1000000000000"},
   };
+  std::FILE* huge = std::fopen((root / "resources/huge.sprite.json").string().c_str(), "wb");
+  std::fputs(R"({"width": 1000000, "height": 1000000})", huge);
+  std::fclose(huge);
   for (const auto& [content, message] : cases) {
     Runtime::EndRun();
     Runtime::BeginRun();  // a fresh run: nothing cached

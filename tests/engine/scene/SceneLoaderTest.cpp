@@ -185,10 +185,72 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OverrideOfAbsentComponent",
                 R"({"objects": [{"prefab": "prefabs/Tree", "overrides": {"SceneBox": {"size": [1, 1, 1]}}}]})",
                 "objects[0].overrides.SceneBox: prefab 'prefabs/Tree' has no SceneBox"},
+        Refusal{"IntegerPastItsType", R"({"objects": [{"components": [{"type": "SceneProbe", "count": 4294967296}]}]})",
+                "objects[0].components[0].count: expected an integer from -2147483648 to 2147483647"},
+        Refusal{"FloatPastAnInteger", R"({"objects": [{"components": [{"type": "SceneProbe", "count": 1e30}]}]})",
+                "objects[0].components[0].count: expected an integer from"},
+        Refusal{"FloatPastAnIntegerByLittle", R"({"objects": [{"components": [{"type": "SceneProbe", "count": 3e9}]}]})",
+                "objects[0].components[0].count: expected an integer from"},
+        Refusal{"LargestUnsigned", R"({"objects": [{"components": [{"type": "SceneProbe", "count": 18446744073709551615}]}]})",
+                "objects[0].components[0].count: expected an integer from"},
+        Refusal{"EnumPastItsType", R"({"objects": [{"components": [{"type": "Canvas", "renderMode": 1099511627776}]}]})",
+                "objects[0].components[0].renderMode: expected an integer from"},
+        Refusal{"LayerThatWouldWrap", R"({"objects": [{"name": "A", "layer": 4294967297}]})", "objects[0].layer: unknown layer"},
+        Refusal{"FloatPastAFloat", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                "objects[0].position[0]: expected a number within a float's range"},
+        Refusal{"NumberPastADouble", "{\"objects\": [{\"name\": \"A\",\n \"position\": [1e400, 0, 0]}]}",
+                "not valid JSON at line 2, column 15: number too large"},
+        Refusal{"DuplicateKey", R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "count": 1, "count": 2}]}]})",
+                "objects[0].components[0].count: duplicate key 'count'"},
+        Refusal{"PrefabOutsideTheAssets", R"({"objects": [{"prefab": "../../etc/x"}]})", "objects[0].prefab: no prefab '../../etc/x'"},
         Refusal{"MissingAsset",
                 R"({"objects": [{"components": [{"type": "SceneProbe", "counter": {"asset": "data/Nope"}}]}]})",
                 "objects[0].components[0].counter: no data asset 'data/Nope'"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneLoaderTest, NestingAndObjectCountAreCappedPerLoad) {
+  struct Case {
+    const char* name;
+    int prefabs;
+    int instancesEach;
+    const char* message;
+  };
+  // A chain of prefabs each holding the next: deeper than any real scene. Two instances of the
+  // next per level: 2^18 objects from a few hundred bytes.
+  for (const Case& c : {Case{"chain", 70, 1, "nested deeper than 64 levels"},
+                        Case{"doubling", 18, 2, "creates more than 200000 objects"}}) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.prefabs; ++i) {
+      Json children = Json::array();
+      for (int k = 0; i + 1 < c.prefabs && k < c.instancesEach; ++k)
+        children.push_back({{"prefab", std::string("prefabs/") + c.name + std::to_string(i + 1)}});
+      AssetDatabase::AddInline(std::string("prefabs/") + c.name + std::to_string(i), {{"children", children}});
+    }
+    std::string message;
+    try {
+      Load(std::string(R"({"objects": [{"prefab": "prefabs/)") + c.name + "0\"}]}");
+    } catch (const LoadError& e) {
+      message = e.what();
+    }
+    EXPECT_THAT(message, HasSubstr(c.message));
+    EXPECT_EQ(LiveObjects(), 0u);
+  }
+  // The budget is per load: an ordinary load afterwards goes through.
+  Load(R"({"objects": [{"name": "A", "children": [{"name": "B"}]}]})");
+  EXPECT_NE(At("A/B"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ASceneOutsideTheAssetsFolderIsRefused) {
+  for (const char* path : {"../../x", "/etc/passwd", "scenes/../../x"}) {
+    SCOPED_TRACE(path);
+    try {
+      SceneManager::LoadSceneNow(path);
+      ADD_FAILURE() << "accepted";
+    } catch (const LoadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("an asset path stays inside the assets folder"));
+    }
+  }
+}
 
 TEST_F(SceneLoaderTest, RefusedPrefabNamesThePrefabFile) {
   AssetDatabase::AddInline("prefabs/Bad",

@@ -115,7 +115,7 @@ TEST_F(AiHelperTest, AFullStorageHoldsTheHelperAtHomeUntilAPlaceFrees) {
   EXPECT_EQ(Helper().CarriedCount(), 2);
   EXPECT_TRUE(Object("Shed").activeSelf());
   Shed().maxCapacity = 2;
-  EXPECT_LE(Until([] { return Shed().StoredCount() == 2; }, 1), 0.21);
+  EXPECT_LE(Until([] { return Shed().StoredCount() == 2; }, 1), 0.2 + 1.0 / 60 + 1e-6);  // the next ask, to the frame
   EXPECT_EQ(Helper().CarriedCount(), 1);
 }
 

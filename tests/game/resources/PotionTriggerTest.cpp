@@ -27,10 +27,10 @@ class PotionTriggerTest : public camp::test::LabTest {
 
   void Build(const std::string& recipe = R"([{"resType": "Wood", "qty": 2, "uiText": {"ref": "Lab/Station/Panel/Wood"}},
                                               {"resType": "BlueBerry", "qty": 1, "uiText": {"ref": "Lab/Station/Panel/Berry"}}])",
-             bool persistent = false, float sliderMin = 1) {
+             bool persistent = false, float sliderMin = 1, bool stationActive = true) {
     extra.clear();
     extra.push_back(ParseJson(R"({"name": "Lab", "children": [
-      {"name": "Station", "position": [-10, 0, 10],
+      {"name": "Station", "position": [-10, 0, 10], "active": )" + std::string(stationActive ? "true" : "false") + R"(,
        "components": [
          {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 1, 0]},
          {"type": "PotionTrigger", "myPortionCockingData": {"fileName": "BlueStation", "pendingAmount": 0},
@@ -175,7 +175,7 @@ TEST_F(PotionTriggerTest, AFullStorageHoldsTheFinishedPotionUntilAPlaceFrees) {
   EXPECT_EQ(Pending(), 1);
   EXPECT_TRUE(Station().UnderProcess());
   Potions().maxCapacity = 1;
-  EXPECT_LE(Until(1, 1), 0.21);
+  EXPECT_LE(Until(1, 1), 0.2 + 1.0 / 60 + 1e-6);  // the next ask, to the frame
   EXPECT_EQ(Pending(), 0);
 }
 
@@ -234,6 +234,25 @@ TEST_F(PotionTriggerTest, StandingOnTheStationOpensThePanelAfterTheFill) {
   Place("Player", {0, 0, 0});
   Seconds(0.7);
   EXPECT_FALSE(Part("Station/Panel").activeSelf());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(PotionTriggerTest, AStationHeldOffAtLoadWithSavedBrewsBrewsOnceSwitchedOn) {
+  WriteSave(R"({"CollectiblesData": [0,0,0,0,0,0,0,0], "UnlockRequirement": [], "ResourceStorageData": [],
+    "PortionCockingData": [{"fileName": "BlueStation", "pendingAmount": 2}], "SellAreaResources": []})");
+  Build(R"([{"resType": "Wood", "qty": 1}])", true, 1, false);  // the station is off: it never woke
+  Seconds(35);
+  EXPECT_EQ(Pending(), 2);
+  EXPECT_EQ(Potions().StoredCount(), 0);
+  Part("Station").SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Potions().StoredCount(), 1);
+  EXPECT_NEAR(Until(2, 40), 30, 0.1);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ class UnlockableTest : public camp::test::LabTest {
     AddLabAssets();
   }
 
-  void Build(const std::string& requests, bool substitute = false, bool persistent = false) {
+  void Build(const std::string& requests, bool substitute = false, bool persistent = false, bool gateActive = true) {
     extra.clear();
     const std::string sub = substitute ? R"(, "unlockableSubstitute": {"ref": "Marks/Sub"})" : "";
     std::string marks = R"({"name": "Marks", "children": [
       {"name": "Zone", "active": false}, {"name": "Played", "active": false}, {"name": "Instant", "active": false},
-      {"name": "Gate", "position": [10, 0, 0],
+      {"name": "Gate", "position": [10, 0, 0], "active": )" + std::string(gateActive ? "true" : "false") + R"(,
        "components": [
          {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 1, 0]},
          {"type": "Unlockable", "fillImg": {"ref": "Marks/Gate/Fill"}, "uiParent": {"ref": "Marks/Gate/Badges"})" + sub + R"(,
@@ -198,6 +198,25 @@ TEST_F(UnlockableTest, PayingThroughTheSubstituteFliesThereAndCountsDownBothBadg
   EXPECT_EQ(Badge("Gate", 0), "6");
   EXPECT_EQ(Badge("Sub", 0), "6");
   EXPECT_EQ(Gate().CollectPoint().x, -10);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(UnlockableTest, FoundPaidWhileHeldOffItOpensOnlyWhenSwitchedOn) {
+  WriteSave(R"({"CollectiblesData": [0,0,0,0,0,0,0,0],
+    "UnlockRequirement": [{"FileName": "Unlock1", "requestList": [{"resourceType": 1, "quantity": 0}]}],
+    "ResourceStorageData": [], "PortionCockingData": [], "SellAreaResources": []})");
+  Build(R"([{"resourceType": "Wood", "quantity": 10}])", false, true, false);  // held off: it never woke
+  EXPECT_FALSE(Active("Zone"));
+  Mark("Gate").SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(Active("Zone"));
+  EXPECT_TRUE(Active("Instant"));
+  EXPECT_FALSE(Active("Gate"));
 }
 
 }  // namespace
