@@ -136,8 +136,11 @@ TEST_F(NoSwarmTest, AnObjectThatIsNoSwarmGoesBackAndItsSpotStaysFree) {
   EXPECT_TRUE(log.Contains("no firefly swarm"));
   EXPECT_FALSE(Controller().fireFlySpawnAreas[0].isFull);
   EXPECT_EQ(Named("A").transform().childCount(), 0);
-  for (GameObject* go : World::Objects())
-    if (go && go->name.rfind("Fake", 0) == 0) EXPECT_FALSE(go->activeInHierarchy());
+  for (GameObject* go : World::Objects()) {
+    if (go && go->name.rfind("Fake", 0) == 0) {
+      EXPECT_FALSE(go->activeInHierarchy());
+    }
+  }
   Seconds(31);  // no refill was scheduled
   EXPECT_FALSE(Controller().fireFlySpawnAreas[0].isFull);
 }
