@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/FileSystem.h"
+#include "engine/reflect/JsonUtility.h"
 #include "engine/runtime/Runtime.h"
 #include "game/persistence/FileDataHandler.h"
 
@@ -45,6 +47,19 @@ void BM_Save(benchmark::State& state) {
   engine::Runtime::EndRun();
 }
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->ArgName("scrambled")->Unit(benchmark::kMicrosecond);
+
+// The peer: the same text written by the file service alone (the same flushes), so the handler's
+// own share (the JSON writer, the scrambling) shows apart from the disk's.
+void BM_WriteTextOnly(benchmark::State& state) {
+  engine::Runtime::BeginRun();
+  const std::string folder = engine::Application::persistentDataPath() + "/Saves/";
+  engine::FileSystem::CreateDirectory(folder);
+  const std::string text = engine::JsonUtility::ToJson(CampRecord(), true);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::FileSystem::WriteAllText(folder + "save.json", text));
+  state.counters["bytes"] = static_cast<double>(text.size());
+  engine::Runtime::EndRun();
+}
+BENCHMARK(BM_WriteTextOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_Load(benchmark::State& state) {
   engine::Runtime::BeginRun();

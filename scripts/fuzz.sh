@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz) and runs one of them:
-#   scripts/fuzz.sh TARGET SECONDS      TARGET: scene, scenario or prefs (or fuzz_scene, ...)
+#   scripts/fuzz.sh TARGET SECONDS      TARGET: scene, scenario, prefs or save (or fuzz_scene, ...)
 #   scripts/fuzz.sh all SECONDS         each target in turn
 # The corpus grows in build/fuzz/corpus/TARGET, seeded from the shipped files; crashes, leaks and
 # timeouts are written to build/fuzz/findings/TARGET. Exit status is the fuzzer's (0: nothing found).
@@ -37,6 +37,9 @@ seed() {
     prefs)
       cp fuzz/seeds/prefs/* "$dir"/
       printf '{"a": %s1%s}' "$open" "$close" >"$dir/deep.json" ;;
+    save)
+      cp fuzz/seeds/save/* "$dir"/
+      printf '{"CollectiblesData": %s1%s}' "$open" "$close" >"$dir/deep.json" ;;
   esac
 }
 
@@ -56,7 +59,7 @@ run() {
 }
 
 case "$target" in
-  all) for t in scene scenario prefs; do run "$t"; done ;;
-  scene|scenario|prefs) run "$target" ;;
-  *) echo "fuzz.sh: unknown target '$1' (scene, scenario, prefs or all)" >&2; exit 2 ;;
+  all) for t in scene scenario prefs save; do run "$t"; done ;;
+  scene|scenario|prefs|save) run "$target" ;;
+  *) echo "fuzz.sh: unknown target '$1' (scene, scenario, prefs, save or all)" >&2; exit 2 ;;
 esac

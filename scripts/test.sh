@@ -18,5 +18,5 @@ else
 fi
 seconds="${CAMP_FUZZ_SECONDS:-20}"
 if [ "$seconds" != 0 ]; then
-  for target in scene scenario prefs; do scripts/fuzz.sh "$target" "$seconds"; done
+  for target in scene scenario prefs save; do scripts/fuzz.sh "$target" "$seconds"; done
 fi

@@ -78,25 +78,6 @@ bool Fail(std::string_view op, const Target& t, std::string_view why) {
   return false;
 }
 
-std::optional<FileSystem::WriteStep> gFailingStep;
-const bool kFaultReset = Statics::Register([] { gFailingStep.reset(); });
-
-// True when the test seam makes `step` fail (as a failing system call: errno is set).
-bool Injected(FileSystem::WriteStep step) {
-  if (gFailingStep != step) return false;
-  errno = EIO;
-  return true;
-}
-
-// Makes a rename or a new file in `dir` durable.
-bool SyncFolder(const fs::path& dir) {
-  if (Injected(FileSystem::WriteStep::FlushFolder)) return false;
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
-}
-
 std::vector<std::string> List(std::string_view dir, bool folders) {
   std::vector<std::string> names;
   auto target = Resolve(dir, "listing");
@@ -178,20 +159,6 @@ bool FileSystem::CopyFile(std::string_view from, std::string_view to, bool overw
   return WriteAtomically(dst->full, text, error) || Fail("copy", *src, error);
 }
 
-bool FileSystem::MoveFile(std::string_view from, std::string_view to) {
-  auto src = Resolve(from, "move");
-  auto dst = src ? Resolve(to, "move") : std::nullopt;
-  if (!src || !dst) return false;
-  Trace::Write("file", {{"op", "move"}, {"path", src->relative}, {"to", dst->relative}});
-  std::error_code ec;
-  if (!fs::is_regular_file(src->full, ec)) return Fail("move", *src, "no such file");
-  // A hard link fails when `to` exists, so an earlier file of that name is never replaced.
-  if (::link(src->full.c_str(), dst->full.c_str()) != 0) return Fail("move", *src, "'" + dst->relative + "' cannot be created");
-  if (::unlink(src->full.c_str()) != 0) return Fail("move", *src, "the old name cannot be removed");
-  SyncFolder(dst->full.parent_path());
-  return true;
-}
-
 bool FileSystem::CreateDirectory(std::string_view path) {
   auto t = Resolve(path, "mkdir");
   if (!t) return false;
@@ -239,6 +206,16 @@ std::string FileSystem::GetFileName(std::string_view path) {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+std::optional<FileSystem::WriteStep> gFailingStep;
+const bool kFaultReset = Statics::Register([] { gFailingStep.reset(); });
+
+// True (with errno set to an I/O error) when the test seam makes `step` fail.
+bool Injected(FileSystem::WriteStep step) {
+  if (gFailingStep != step) return false;
+  errno = EIO;
+  return true;
+}
 
 // Writes all of `text` at the start of `fd`.
 bool WriteAll(int fd, std::string_view text) {
@@ -298,6 +275,23 @@ bool ReadWhole(const fs::path& file, std::string& text, std::string& error) {
 
 }  // namespace
 
+bool FileSystem::MoveFile(std::string_view from, std::string_view to) {
+  auto src = Resolve(from, "move");
+  auto dst = src ? Resolve(to, "move") : std::nullopt;
+  if (!src || !dst) return false;
+  Trace::Write("file", {{"op", "move"}, {"path", src->relative}, {"to", dst->relative}});
+  std::error_code ec;
+  if (!fs::is_regular_file(src->full, ec) || fs::is_symlink(fs::symlink_status(src->full, ec)))
+    return Fail("move", *src, "no such file");
+  // A hard link fails when `to` exists, so an earlier file of that name is never replaced.
+  if (::link(src->full.c_str(), dst->full.c_str()) != 0) return Fail("move", *src, "'" + dst->relative + "': " + Reason(errno));
+  if (::unlink(src->full.c_str()) != 0) return Fail("move", *src, "the old name cannot be removed: " + Reason(errno));
+  std::string error;
+  return FlushFolder(dst->full.parent_path(), error) || Fail("move", *dst, error);
+}
+
+void FileSystem::FailWriteStepForTesting(std::optional<WriteStep> step) { gFailingStep = step; }
+
 bool FileSystem::WriteAtomically(const fs::path& target, std::string_view text, std::string& error) {
   // A fresh name created exclusively beside the target: a link planted there is never followed.
   std::string temp = (target.parent_path() / ("." + target.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
@@ -338,7 +332,5 @@ void FileSystem::RemoveStaleTemporaries(const fs::path& root) {
     }
   }
 }
-
-void FileSystem::FailWriteStepForTesting(std::optional<WriteStep> step) { gFailingStep = step; }
 
 }  // namespace engine

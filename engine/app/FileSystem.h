@@ -2,7 +2,7 @@
 // File and folder operations inside the data dir (Application::persistentDataPath()).
 // A path is relative to the data dir, or absolute and inside it; a path that leaves the data dir
 // (by "..", an absolute path elsewhere or a symbolic link) is refused with a logged error.
-// Every read, write, delete, copy, mkdir and rmdir is traced (ev "file", path relative to the
+// Every read, write, delete, copy, move, mkdir and rmdir is traced (ev "file", path relative to the
 // data dir); a failure is logged as an error and reported by the result, never thrown.
 #include <filesystem>
 #include <optional>
@@ -25,9 +25,9 @@ class FileSystem {
   /// A missing file is no error.
   static bool DeleteFile(std::string_view path);
   /// Fails when `to` exists and `overwrite` is false.
+  static bool CopyFile(std::string_view from, std::string_view to, bool overwrite = false);
   /// Renames `from` to `to` (same file system); never replaces an existing `to`.
   static bool MoveFile(std::string_view from, std::string_view to);
-  static bool CopyFile(std::string_view from, std::string_view to, bool overwrite = false);
   /// Creates the folder with any missing parents; an existing folder is left as it is.
   static bool CreateDirectory(std::string_view path);
   /// Fails for a folder that is not empty unless `recursive`; never removes the data dir itself.
@@ -58,7 +58,7 @@ class FileSystem {
   /// The steps of a replacing write, in order.
   enum class WriteStep { CreateTemp, Write, Flush, Close, Rename, FlushFolder };
   /// Test seam: every following replacing write fails at `step` as if the system call had
-  /// failed (nothing: no fault). Reset at every run.
+  /// failed with an I/O error (nothing: no fault). Reset at every run.
   static void FailWriteStepForTesting(std::optional<WriteStep> step);
 };
 

@@ -28,7 +28,7 @@ endif()
 # In a window (the display is Xvfb on CI): the autopilot plays, the play is recorded, reported
 # and its last frame written.
 file(WRITE ${WORK}/data/prefs.json "{\"Coins\": 7}")
-camp(0 "played scene 'scenes/walk'" ${CAMP} play --window --autopilot --seconds 3 --data-dir ${WORK}/data
+camp(0 "played scene 'walk'" ${CAMP} play --window --scene walk --autopilot --seconds 3 --data-dir ${WORK}/data
      --record ${WORK}/play.run.json --report ${WORK}/report.json --screenshot ${WORK}/last.png)
 foreach(f play.run.json report.json last.png)
   if(NOT EXISTS ${WORK}/${f})
