@@ -17,7 +17,7 @@
 #include "game/resources/PotionTrigger.h"
 #include "game/resources/ResourceStorage.h"
 #include "game/resources/Unlockable.h"
-#include "support/CountingAllocator.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -80,7 +80,7 @@ void BM_LabFullLevel(benchmark::State& state) {
     long long frame = 0;
     for (; frame < 60 * 60; ++frame) Frame(frame);  // warm: pools, tweens and crowd at their working sizes
     long long delivered = 0;
-    const long long before = camp::bench::Allocations();
+    const long long before = camp::heap::Allocations();
     long long frames = 0;
     for (auto _ : state) {
       const long long stored = Delivered();
@@ -88,7 +88,7 @@ void BM_LabFullLevel(benchmark::State& state) {
       delivered += std::max(0LL, Delivered() - stored);
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(camp::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(camp::heap::Allocations() - before) / static_cast<double>(frames);
     state.counters["stored/min"] = static_cast<double>(delivered) * 3600.0 / static_cast<double>(frames);
   }
   Runtime::EndRun();
