@@ -51,6 +51,7 @@ void PlayerController::Update() {
   Turn();
   Animate();
   HarvestStep();
+  AttackStep();
 }
 
 void PlayerController::FixedUpdate() { Walk(); }
@@ -240,6 +241,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
       .Method("PlayScissorAnim", &P::PlayScissorAnim)
       .Method("SpawnCollectible", &P::SpawnCollectible)
       .Method("EmptyCallback", &P::EmptyCallback);
+  ReflectCombat(t);
 }
 
 namespace {

@@ -3,14 +3,15 @@
 // walks along its facing through the character controller, drives its walk and swim animation,
 // tells whether it stands at water level and switches its two trails. Standing still next to a
 // resource source it harvests it: the axe for trees, scissors for ground plants, the strokes
-// reported back by the animation's clip events. Combat uses the fields declared here and is
-// added with its part of the game.
+// reported back by the animation's clip events. Standing still near an enemy it fights the
+// nearest one (PlayerCombat.cpp); its death reports the defeat.
 #include "engine/anim/Animation.h"
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/packages/Health.h"
+#include "engine/packages/Signal.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/reflect/Codec.h"
@@ -57,7 +58,9 @@ class PlayerController : public CachedAnimator {
   engine::Ref<engine::PhysicMaterial> sloppyMaterial;
 
   void Awake() override;
-  /// Read the inputs, turn, animate, then the harvest step (the attack step follows with its part).
+  /// Turns the enemy search on and follows the character's own health to its death.
+  void Start() override;
+  /// Read the inputs, turn, animate, then the harvest step and the attack step.
   void Update() override;
   /// Walk.
   void FixedUpdate() override;
@@ -80,6 +83,17 @@ class PlayerController : public CachedAnimator {
   /// Does nothing: a placeholder target for clip events.
   void EmptyCallback() {}
 
+  // Combat (PlayerCombat.cpp).
+  /// Switches the enemy search; off also stops a running attack.
+  void ToggleSearch(bool state);
+  /// Hands the character over to the battle: disabled while it moves to `startPos` (world point)
+  /// over 0.3 s, then enabled again swimming.
+  void StartBattleMode(const engine::Vector3& startPos);
+  /// An attack stroke lands (clip event): damages the target; a kill stops the attack.
+  void HitTarget();
+  /// The current target's health; null when not fighting or the target has none.
+  engine::Health* enemyHealth() const { return _enemyHealthSys.Get(); }
+
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
 
  private:
@@ -101,6 +115,16 @@ class PlayerController : public CachedAnimator {
   engine::Tween _lookAt;
   engine::Vector3 _lookAtPoint{0};
   bool _reportedNoProvider = false;
+
+  // Combat.
+  void AttackStep();
+  void AttackTarget(engine::Transform& target);
+  void StopAttacking();
+  void OnDeath();
+  static void ReflectCombat(engine::TypeBuilder<PlayerController>& t);
+  std::vector<engine::Collider*> _enemyHits;  // the enemy search's buffer, grown like _harvestHits
+  engine::Tween _attackLookAt;
+  engine::ScopedConnection _deathConnection;
 
   // Run-time state (probes and scenario sets reach the fields registered as run-time fields).
   bool _canSearchForEnemy = false;

@@ -144,6 +144,18 @@ void Collectible::FixedUpdate() {
   if (enabled()) Release();  // unless an arrival call released it already
 }
 
+void Collectible::ArriveNow() {
+  if (!isFlying()) return;
+  if (engine::Transform* target = _target.Get())
+    CachedTransform->SetPosition(target->position() + engine::Vector3(0, kReachDistance, 0));
+  else {
+    Release();
+    return;
+  }
+  RunFollowDestinationReached();
+  if (enabled()) Release();
+}
+
 void Collectible::Reflect(engine::TypeBuilder<Collectible>& t) {
   t.Base<PooledObject>()
       .Field("CanBeCollect", &Collectible::CanBeCollect)

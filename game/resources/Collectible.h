@@ -47,6 +47,11 @@ class Collectible : public PooledObject {
   /// already flying.
   virtual void FollowTarget(engine::Transform& target, Action actionToPerform);
 
+  /// True while a homing flight runs.
+  bool isFlying() const { return enabled() && !_isReached; }
+  /// Ends a running flight at once as if it had arrived (its calls run, then back to the pool);
+  /// nothing when not flying. Used to settle work in flight before the game is saved.
+  void ArriveNow();
   /// Adds a call to run when the current flight arrives; cleared on release.
   void AddFollowDestinationReached(Action action);
   /// True while no jump or flight runs.

@@ -84,6 +84,14 @@ void ResourceCollector::FlushBatch(std::size_t kind) {
   GameController::Vibrate();
 }
 
+void ResourceCollector::CreditPending() {
+  for (std::size_t kind = 0; kind < kKinds && kind < spawnCollectibleText.size(); ++kind) {
+    if (spawnCollectibleText[kind] == 0) continue;
+    _batches[kind].call.Kill();
+    FlushBatch(kind);
+  }
+}
+
 void ResourceCollector::GiveResource(ResourceType resourceType, const engine::Vector3& position, Landed onReached) {
   PlaySound(SoundConstants::Clip_Pop);
   if (Collectible* item = ResourceUIManager::SpawnCollectibleAt(CachedTransform->position(), resourceType)) {

@@ -41,6 +41,9 @@ class ResourceCollector : public CachedBehaviour {
   /// back to its pool. The caller checks that the player holds the unit.
   void GiveResource(ResourceType resourceType, const engine::Vector3& position, Landed onReached = {});
 
+  /// Credits every waiting batch now instead of at the end of its wait (before a save).
+  void CreditPending();
+
   /// Sizes spawnCollectibleText to all kinds.
   void Awake() override;
   /// A free item (CanBeCollect) touching the volume starts its flight here.
