@@ -325,22 +325,30 @@ void Animator::RaiseEvent(const AnimationEventData& e) {
   // Receivers are gathered first: a call may add components to the object.
   struct Receiver {
     Ref<Component> component;
-    const TypeInfo* declaring;
-    const MethodInfo* method;
+    const TypeInfo* declaring = nullptr;
+    const MethodInfo* method = nullptr;
   };
-  std::vector<Receiver> receivers;
+  // A few receivers sit in place (clip events fire every stroke: no allocation); more spill over.
+  constexpr std::size_t kInPlace = 8;
+  Receiver inPlace[kInPlace];
+  std::size_t count = 0;
+  std::vector<Receiver> spill;
   for (const auto& c : gameObject().components()) {
     const TypeInfo* type = c->GetType();
     const TypeInfo* declaring = nullptr;
     const MethodInfo* m = type ? type->FindMethod(e.method, &declaring) : nullptr;
-    if (m) receivers.push_back({c.get(), declaring, m});
+    if (!m) continue;
+    if (count < kInPlace) inPlace[count] = {c.get(), declaring, m};
+    else spill.push_back({c.get(), declaring, m});
+    ++count;
   }
-  if (receivers.empty()) {
+  if (count == 0) {
     Debug::LogWarning("AnimationEvent '" + e.method + "' on animator '" + transform().GetPath() +
                       "' has no receiver: no component of the object has that operation");
     return;
   }
-  for (const Receiver& r : receivers) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Receiver& r = i < kInPlace ? inPlace[i] : spill[i - kInPlace];
     Component* target = r.component.Get();
     if (!target) continue;
     if (r.method->arity == 1 && !e.hasArg) {
