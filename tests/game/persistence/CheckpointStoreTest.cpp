@@ -22,15 +22,21 @@ namespace fs = std::filesystem;
 namespace game {
 namespace {
 
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(CheckpointNameTest, HostileNamesAreRefused) {
   const std::string nul("a\0b", 3);
   const std::vector<std::string> hostile = {
       "", " ", "\t", ".", "..", "../x", "..\\x", "a/b", "a\\b", "/etc", "/", "\\", "C:", "C:\\x", "a:b",
       "../../../../Download", "x/..", "./x", "Saves/../x", "//server/share", nul, std::string(1, '\0'), "a\nb",
-      "a\rb", "a\tb", "\x01", "a\x1f", "a\x7f", "a\xc2\x85", "a\xe2\x80\xa8", "a.", "a..", "a. ", "x ", "...",
+      "a\rb", "a\tb", "\x01", "a\x1f", "a\x7f", "a\xc2\x85", "a\xe2\x80\xa8", "a.", "a..", "a. ", "a. .", "...",
       ".hidden", ".saving", "CON", "con", "Con.txt", "PRN", "AUX", "NUL", "nul.json", "COM1", "com9", "LPT1",
       "lpt5.x", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", std::string(65, 'a'), std::string(300, 'x'),
-      std::string(65 * 2, '\xc3').replace(1, 1, "\xa9"), "\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80",
+      Repeat("\xc3\xa9", 65), "\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80",
       "a\xe0\x80\xaf", "~/../x", "x/", "/x"};
   ASSERT_GE(hostile.size(), 60u);
   for (const std::string& typed : hostile) {
@@ -44,7 +50,7 @@ TEST(CheckpointNameTest, OrdinaryNamesAreAcceptedTrimmed) {
       "A", "a", "save 1", "Before boss", "level-3", "level_3", "2026", "0", "x.y", "my.save.v2",
       "Château", "Überlauf", "Ñandú", "东京", "Москва", "ελληνικά", "🙂 happy", "COM", "CONSOLE", "com10",
       "NULL", "a b c", "  padded  ", "(1)", "[test]", "a+b=c", "100%", "it's", std::string(64, 'z'),
-      std::string(32, 'a') + std::string(32 * 2, '\xc3').replace(1, 1, "\xa9")};
+      std::string(32, 'a') + Repeat("\xc3\xa9", 32)};
   ASSERT_GE(ordinary.size(), 20u);
   for (const std::string& typed : ordinary) EXPECT_EQ(CheckpointNameRefusal(TrimCheckpointName(typed)), "") << typed;
   EXPECT_EQ(TrimCheckpointName("  padded\t"), "padded");
