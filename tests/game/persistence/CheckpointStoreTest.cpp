@@ -9,7 +9,12 @@
 #include "engine/app/Application.h"
 #include "engine/app/FileSystem.h"
 #include "engine/app/PlayerPrefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/CheckPointManager.h"
 #include "game/persistence/CheckpointName.h"
+#include "game/rewards/AlertManager.h"
 #include "game/persistence/CheckpointStore.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SaveSystem.h"
@@ -199,6 +204,38 @@ TEST_F(CheckpointStoreTest, SaveSystemRecordsAndClearData) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
   EXPECT_EQ(Read("keep.txt"), "K");
   EXPECT_EQ(Read("Checkpoints/A/save.json"), "A");
+}
+
+// The screen: every refusal is an alert and copies nothing; a save says so.
+TEST_F(CheckpointStoreTest, TheScreenAlertsOnRefusalsAndSavesUnderTheTypedName) {
+  Put("Saves/save.json", "S");
+  GameObject* root = GameObject::Create("CheckPoints");
+  auto* screen = root->AddComponent<CheckPointManager>();
+  auto* field = GameObject::Create("NameField")->AddComponent<InputField>();
+  auto* toggle = GameObject::Create("Overwrite")->AddComponent<Toggle>();
+  screen->checkPointNameInputField = field;
+  screen->overwrite = toggle;
+  toggle->SetIsOnWithoutNotify(false);
+  const auto texts = [] {
+    std::vector<std::string> out;
+    for (Alert* a : World::FindObjectsOfType<Alert>()) out.push_back(a->GetComponentInChildren<Text>(true)->text);
+    return out;
+  };
+
+  field->SetText("../escape");
+  screen->SaveCheckPoint();
+  EXPECT_FALSE(fs::exists(Data() + "/escape"));
+  EXPECT_EQ(texts().size(), 1u);
+
+  field->SetText(" A ");
+  screen->SaveCheckPoint();
+  EXPECT_EQ(screen->CheckPointNames(), std::vector<std::string>{"A"});
+  Put("Saves/save.json", "T");
+  screen->SaveCheckPoint();  // overwrite off: refused
+  EXPECT_EQ(Read("Checkpoints/A/save.json"), "S");
+  const std::vector<std::string> shown = texts();
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Profile Saved Successfully"), shown.end());
 }
 
 }  // namespace
