@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Runtime.h"
+#include "game/persistence/SaveSystem.h"
 
 namespace game {
 namespace {
@@ -79,9 +80,11 @@ void DataPersistenceManager::SaveGame() {
 }
 
 void DataPersistenceManager::ClearData() {
+  // The save lives in the save folder; the record in memory starts over with it.
   if (!PlainFileName(fileName)) return;
-  const std::string path = engine::FileSystem::Combine(engine::Application::persistentDataPath(), fileName);
+  const std::string path = engine::FileSystem::Combine(SaveSystem::SaveFolder(), fileName);
   if (engine::FileSystem::FileExists(path)) engine::FileSystem::DeleteFile(path);
+  NewGame();
 }
 
 void DataPersistenceManager::Register(IDataPersistence* component) {

@@ -46,7 +46,7 @@ class DataPersistenceManager : public engine::Behaviour {
   /// Lets every live component write into the record, then writes the file. A failed write is
   /// logged and leaves the previous file as it was; the game goes on.
   void SaveGame();
-  /// Deletes the file named `fileName` directly in the data dir, if there is one.
+  /// Deletes the save file in "<data dir>/Saves/", if there is one, and starts a fresh record.
   void ClearData();
 
   /// Adds `component` to the list unless it is there already (unlockables at their start-up).

@@ -16,6 +16,7 @@
 #include "game/persistence/CheckpointName.h"
 #include "game/rewards/AlertManager.h"
 #include "game/persistence/CheckpointStore.h"
+#include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SaveSystem.h"
 #include "support/EngineFixture.h"
@@ -204,6 +205,18 @@ TEST_F(CheckpointStoreTest, SaveSystemRecordsAndClearData) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
   EXPECT_EQ(Read("keep.txt"), "K");
   EXPECT_EQ(Read("Checkpoints/A/save.json"), "A");
+}
+
+TEST_F(CheckpointStoreTest, ManagerClearDataDeletesTheSaveInTheSaveFolderAndStartsFresh) {
+  Put("Saves/save.json", "S");
+  Put("save.json", "not the save");
+  auto* manager = GameObject::Create("Persistence")->AddComponent<DataPersistenceManager>();
+  manager->fileName = "save.json";
+  manager->_gameData.CollectiblesData = {9, 9, 9, 9, 9, 9, 9, 9};
+  manager->ClearData();
+  EXPECT_FALSE(fs::exists(Data() + "/Saves/save.json"));
+  EXPECT_EQ(Read("save.json"), "not the save");
+  EXPECT_EQ(manager->_gameData.CollectiblesData, std::vector<std::int32_t>(8, 0));
 }
 
 // The screen: every refusal is an alert and copies nothing; a save says so.
