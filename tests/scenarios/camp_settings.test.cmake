@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # The camp level's settings button opens the menu, whose sound button pauses the listener and
-# stores "Sound"; under the first house's roof the roof turns see-through and its contents hide.
+# stores "Sound"; under the first house's roof the roof turns see-through and its contents hide;
+# the victory panel's continue button shows an interstitial.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CAMP} run ${DIR}/camp_settings.run.json --trace ${WORK}/trace.jsonl
@@ -18,6 +19,12 @@ expect_probe("Level1/CustomerArea1/Counter:SeeThroughObject._isVisible" "ON")
 expect_probe("Level1/CustomerArea1/Roof:AutoTransparent._isVisible" "ON")
 expect_probe("Level1/CustomerArea1/Counter:SeeThroughObject._isVisible" "OFF" 1)
 expect_probe("Level1/CustomerArea1/Counter:MeshRenderer.enabled" "OFF")
+
+# The continue button asks for an interstitial, which shows.
+string(FIND "${trace_lines}" [=["ev":"ads","op":"show","format":"interstitial"]=] shown)
+if(shown EQUAL -1)
+  message(FATAL_ERROR "the continue button showed no interstitial")
+endif()
 
 # The sound button: the listener paused once, "Sound" stored as True.
 set(pauses 0)
