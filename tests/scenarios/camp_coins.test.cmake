@@ -1,14 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Coins added in the camp level are stored under "Coins" at once, and the counter shows them.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} run ${DIR}/camp_coins.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-endif()
 include(${DIR}/camp_trace.cmake)
-read_trace(${WORK}/trace.jsonl)
+run_scenario(camp_coins)
 expect_no_errors()
 
 expect_probe("HUD/Coins:Text.text" "120")

@@ -1,15 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # A victory in the camp advances "LevelIndex" and the play count; the restart saves and reloads
 # into Level2 with the ledger's counts kept; a defeat there leaves the index alone.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} run ${DIR}/camp_flow.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-endif()
 include(${DIR}/camp_trace.cmake)
-read_trace(${WORK}/trace.jsonl)
+run_scenario(camp_flow)
 # No error or warning logged, and no step failed (the review lines carry an "error" of their own).
 foreach(line IN LISTS trace_lines)
   string(JSON e ERROR_VARIABLE err GET "${line}" ev)

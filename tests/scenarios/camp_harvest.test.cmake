@@ -2,15 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # The player walks to Tree1 and stands still: it chops with the axe, the tree is used up after
 # three strokes, the six pieces of wood fly in and the ledger and HUD counter show them; then the
 # coin storage (five coins from the save) hands its coins into the wallet.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} run ${DIR}/camp_harvest.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-endif()
 include(${DIR}/camp_trace.cmake)
-read_trace(${WORK}/trace.jsonl)
+run_scenario(camp_harvest)
 expect_no_errors()
 
 expect_probe("Level1/CoinStorage:ResourceStorage.StoredCount" "5")

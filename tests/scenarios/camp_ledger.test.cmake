@@ -1,15 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The camp level's ledger comes from the save placed in the data dir, its counters show the counts
 # abbreviated, and SaveGame writes every row back into Saves/save.json.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} run ${DIR}/camp_ledger.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-endif()
 include(${DIR}/camp_trace.cmake)
-read_trace(${WORK}/trace.jsonl)
+run_scenario(camp_ledger)
 expect_no_errors()
 
 expect_probe("HUD/Wood:Text.text" "3")

@@ -1,15 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The camp shop: the player stocks the counter from the save's wood; within two minutes of game
 # time a customer is served and its coins stand in the coin storage.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} run ${DIR}/camp_shop.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-endif()
 include(${DIR}/camp_trace.cmake)
-read_trace(${WORK}/trace.jsonl)
+run_scenario(camp_shop)
 expect_no_errors()
 
 expect_probe("Level1/SellArea:SellArea.sellableResources.shopResources[0].isUnlocked" "ON")

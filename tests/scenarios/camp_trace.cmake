@@ -1,4 +1,18 @@
-# Helpers of the camp scenario scripts: read a trace and look for probes, events and errors.
+# Helpers of the camp scenario scripts: run a scenario, read its trace and look for probes, events
+# and errors.
+
+# Runs NAME.run.json in a fresh data dir under ${WORK} and reads its trace; fails on a refused run.
+function(run_scenario name)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  execute_process(COMMAND ${CAMP} run ${DIR}/${name}.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
+                  RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
+  endif()
+  file(STRINGS ${WORK}/trace.jsonl lines)
+  set(trace_lines "${lines}" PARENT_SCOPE)
+endfunction()
 
 function(read_trace file)
   file(STRINGS ${file} lines)

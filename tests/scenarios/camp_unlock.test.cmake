@@ -2,15 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # The first pay point of the camp level takes 10 of the 25 wood given in the save, then opens
 # Level1/ResourceArea2: its objects become active, the navigation mesh is baked again, and the
 # unlock is reported to analytics with the pay point's name, with its sound and haptic pulse.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} run ${DIR}/camp_unlock.run.json --data-dir ${WORK}/data --trace ${WORK}/trace.jsonl
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-endif()
 include(${DIR}/camp_trace.cmake)
-read_trace(${WORK}/trace.jsonl)
+run_scenario(camp_unlock)
 expect_no_errors()
 
 set(badge "Level1/Unlockables/Unlock1/Canvas/Badges/RequiredCollectibleUI(Clone)/Qty:Text.text")

@@ -1,0 +1,52 @@
+cmake_minimum_required(VERSION 3.25)
+# The camp level's settings button opens the menu, whose sound button pauses the listener and
+# stores "Sound"; under the first house's roof the roof turns see-through and its contents hide;
+# the victory panel's continue button shows an interstitial.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CAMP} run ${DIR}/camp_settings.run.json --trace ${WORK}/trace.jsonl
+                RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
+endif()
+include(${DIR}/camp_trace.cmake)
+read_trace(${WORK}/trace.jsonl)
+expect_no_errors()
+
+expect_probe("HUD/SettingsMenu:GameObject.active" "OFF")
+expect_probe("HUD/SettingsMenu:GameObject.active" "ON" 1)
+expect_probe("Level1/CustomerArea1/Counter:SeeThroughObject._isVisible" "ON")
+expect_probe("Level1/CustomerArea1/Roof:AutoTransparent._isVisible" "ON")
+expect_probe("Level1/CustomerArea1/Counter:SeeThroughObject._isVisible" "OFF" 1)
+expect_probe("Level1/CustomerArea1/Counter:MeshRenderer.enabled" "OFF")
+
+# The continue button asks for an interstitial, which shows.
+string(FIND "${trace_lines}" [=["ev":"ads","op":"show","format":"interstitial"]=] shown)
+if(shown EQUAL -1)
+  message(FATAL_ERROR "the continue button showed no interstitial")
+endif()
+
+# The sound button: the listener paused once, "Sound" stored as True.
+set(pauses 0)
+set(stored 0)
+foreach(line IN LISTS trace_lines)
+  string(JSON ev GET "${line}" ev)
+  if(ev STREQUAL "listener")
+    string(JSON paused GET "${line}" pause)
+    if(paused)
+      math(EXPR pauses "${pauses} + 1")
+    endif()
+  elseif(ev STREQUAL "pref")
+    string(JSON key ERROR_VARIABLE err GET "${line}" key)
+    if(key STREQUAL "Sound")
+      string(JSON value GET "${line}" value)
+      if(NOT value STREQUAL "True")
+        message(FATAL_ERROR "\"Sound\" stored as '${value}'")
+      endif()
+      math(EXPR stored "${stored} + 1")
+    endif()
+  endif()
+endforeach()
+if(NOT pauses EQUAL 1 OR NOT stored EQUAL 1)
+  message(FATAL_ERROR "${pauses} listener pauses, ${stored} stores of \"Sound\" (one each expected)")
+endif()
