@@ -15,13 +15,16 @@ void BannerAds::LoadBanner() {
   if (_bannerView) _bannerView->Destroy();
   _bannerView = std::make_unique<engine::BannerView>(facade->BannerAdUnitId(), engine::AdSize::Banner, engine::AdPosition::Bottom);
   _bannerView->Load();
+  if (_showWanted) _bannerView->Show();
 }
 
 void BannerAds::ShowBanner() {
+  _showWanted = true;
   if (_bannerView) _bannerView->Show();
 }
 
 void BannerAds::HideBanner() {
+  _showWanted = false;
   if (_bannerView) _bannerView->Hide();
 }
 

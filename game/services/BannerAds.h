@@ -14,7 +14,8 @@ class BannerAds : public engine::Behaviour {
   /// A standard-size view at the bottom for the facade's banner unit id, loaded; the previous
   /// view is destroyed first. Nothing when ads are disabled.
   void LoadBanner();
-  /// Show or hide the current view; nothing before the first load.
+  /// Show or hide the current view. A show asked before the first load (the level start comes
+  /// before the network's ready report) is remembered and applied to the view when it loads.
   void ShowBanner();
   void HideBanner();
   /// The current view, or null. Valid until the next load.
@@ -24,6 +25,7 @@ class BannerAds : public engine::Behaviour {
 
  private:
   std::unique_ptr<engine::BannerView> _bannerView;
+  bool _showWanted = false;  // the last of ShowBanner / HideBanner asked for a shown banner
 };
 
 }  // namespace game

@@ -195,6 +195,15 @@ TEST_F(AdsTest, TheViewerShowsInterstitialsAndTogglesTheBanner) {
   EXPECT_EQ(AdsOps("show", "interstitial"), 1);
 }
 
+TEST_F(AdsTest, ABannerAskedForBeforeItLoadedIsShownWhenItLoads) {
+  LoadAdsScene();
+  Banner()->ShowBanner();  // the level start, before the network's ready report
+  EXPECT_EQ(Banner()->View(), nullptr);
+  Frames(2);
+  ASSERT_NE(Banner()->View(), nullptr);
+  EXPECT_TRUE(Banner()->View()->isShown());
+}
+
 TEST_F(AdsTest, ASecondFacadeRemovesItselfAndTheFirstStaysRegistered) {
   LoadAdsScene();
   AdManager* first = AdManager::Instance();
