@@ -1,4 +1,4 @@
-# Helpers of the camp scenario scripts: run a scenario, read its trace and look for probes, events
+# Helpers of the scenario scripts: run a scenario, read its trace and look for probes, events
 # and errors.
 
 # Runs NAME.run.json in a fresh data dir under ${WORK} and reads its trace; fails on a refused run.
@@ -16,6 +16,28 @@ endfunction()
 
 function(read_trace file)
   file(STRINGS ${file} lines)
+  set(trace_lines "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Runs NAME.run.json twice and fails unless both runs give the same trace byte for byte; the
+# first trace is read as by run_scenario.
+function(run_scenario_twice name)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  foreach(copy trace again)
+    execute_process(COMMAND ${CAMP} run ${DIR}/${name}.run.json --trace ${WORK}/${copy}.jsonl
+                    RESULT_VARIABLE status ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
+    endif()
+  endforeach()
+  file(READ ${WORK}/trace.jsonl first)
+  file(READ ${WORK}/again.jsonl second)
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "two runs of the ${name} scenario gave different traces")
+  endif()
+  set(trace "${first}" PARENT_SCOPE)
+  file(STRINGS ${WORK}/trace.jsonl lines)
   set(trace_lines "${lines}" PARENT_SCOPE)
 endfunction()
 

@@ -1,20 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # See-through by zone: the roof between camera and player turns see-through and hides its zone's
 # contents (other zones stay), then comes back when the player leaves; two runs, one trace.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-foreach(name trace again)
-  execute_process(COMMAND ${CAMP} run ${DIR}/seethrough.run.json --trace ${WORK}/${name}.jsonl
-                  RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-  endif()
-endforeach()
-file(READ ${WORK}/trace.jsonl trace)
-file(READ ${WORK}/again.jsonl again)
-if(NOT trace STREQUAL again)
-  message(FATAL_ERROR "two runs of the see-through scenario gave different traces")
-endif()
+include(${DIR}/camp_trace.cmake)
+run_scenario_twice(seethrough)
 set(expected
   [=["f":30,"ev":"probe","path":"HutRoof:AutoTransparent._isVisible","value":true}]=]
   [=["f":30,"ev":"probe","path":"HutShelf:SeeThroughObject._isVisible","value":false}]=]

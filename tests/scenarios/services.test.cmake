@@ -2,20 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # The services scene: the stored sound switch is applied at start and toggled by the menu, an
 # interstitial shows before any limit, the remote limit (90 s) arrives 5 s after start and the
 # next interstitial is held back; two runs give the same trace.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-foreach(name trace again)
-  execute_process(COMMAND ${CAMP} run ${DIR}/services.run.json --trace ${WORK}/${name}.jsonl
-                  RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
-  endif()
-endforeach()
-file(READ ${WORK}/trace.jsonl trace)
-file(READ ${WORK}/again.jsonl again)
-if(NOT trace STREQUAL again)
-  message(FATAL_ERROR "two runs of the services scenario gave different traces")
-endif()
+include(${DIR}/camp_trace.cmake)
+run_scenario_twice(services)
 
 function(expect fragment)
   string(FIND "${trace}" "${fragment}" at)
