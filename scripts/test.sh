@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCAMP_SANITIZE=ON -DCAMP_BENCH=OFF
+# -g1: line tables only, enough for the sanitizers' stack traces, and a quarter of the disk of -g.
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCAMP_SANITIZE=ON -DCAMP_BENCH=OFF
 cmake --build build/debug
 export CAMP_REQUIRE_DISPLAY=1 SDL_AUDIODRIVER=dummy
 run_tests=(ctest --test-dir build/debug --output-on-failure -j "$(nproc)")
