@@ -2,8 +2,10 @@
 // joining its army there; a soldier still walking when the battle starts stays in the camp; a
 // house missing a reference raises nobody.
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/Json.h"
+#include <functional>
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -38,16 +40,17 @@ class ArmyHouseTest : public camp::test::EngineTest {
       {"name": "Army", "position": [0, 0, 4]},
       {"name": "BattleArea", "active": false, "position": [0, 0, -20],
        "children": [{"name": "PlayerPos"}, {"name": "BluePos", "position": [0, 0, 4]}]},
-      {"name": "House", "active": false, "components": [{"type": "ArmyHouse", "soldierPrefab": {"prefab": "prefabs/TestAlly"},
-        "spawnPosition": {"ref": "House/Spawn"}, "soldierParent": {"ref": "Army"}, "spawnParticle": {"ref": "House/Spawn"}}],
-       "children": [{"name": "Spawn", "position": [0, 0, 1], "rotation": [0, 90, 0], "components": [{"type": "ParticleSystem"}]}]}
+      {"name": "Houses", "children": [{"name": "House", "active": false, "components": [{"type": "ArmyHouse",
+        "soldierPrefab": {"prefab": "prefabs/TestAlly"}, "spawnPosition": {"ref": "Houses/House/Spawn"},
+        "soldierParent": {"ref": "Army"}, "spawnParticle": {"ref": "Houses/House/Spawn"}}],
+       "children": [{"name": "Spawn", "position": [0, 0, 1], "rotation": [0, 90, 0], "components": [{"type": "ParticleSystem"}]}]}]}
     ]})", "houses.scene.json");
-    Json& house = scene["objects"][6];
+    Json& house = scene["objects"][6]["children"][0];
     Json refs = Json::array();
     for (std::size_t i = 0; i < posts.size(); ++i) {
       const std::string name = "Post" + std::to_string(i + 1);
       house["children"].push_back({{"name", name}, {"position", {posts[i].x, 0, posts[i].y}}});
-      refs.push_back({{"ref", "House/" + name}});
+      refs.push_back({{"ref", "Houses/House/" + name}});
     }
     house["components"][0]["haltPositions"] = refs;
     if (customize) customize(scene);
@@ -56,6 +59,7 @@ class ArmyHouseTest : public camp::test::EngineTest {
       {"type": "Animator", "controller": "anim/Customer"},
       {"type": "NavMeshAgent", "speed": 3.5, "acceleration": 20, "radius": 0.4},
       {"type": "Health", "maxHealth": 10, "currentHealth": 10},
+      {"type": "SoldierBlue", "agent": {"ref": "."}, "targetLayer": [10]},
       {"type": "AllySoldier", "agent": {"ref": "."}}]})", "TestAlly.prefab.json"),
                              "TestAlly.prefab.json");
     AssetDatabase::AddInline("scenes/houses", scene, "houses.scene.json");
@@ -64,14 +68,15 @@ class ArmyHouseTest : public camp::test::EngineTest {
   }
   /// Opens the house; returns the time of its start-up (the next frame's).
   static double Open() {
-    GameObject::Find("House")->SetActive(true);
+    HouseObject().SetActive(true);
     Frames(1);
     return Time::time();
   }
   static void Until(double t) {
     while (Time::time() + 1e-9 < t) Frames(1);
   }
-  static ArmyHouse& House() { return *GameObject::Find("House")->GetComponent<ArmyHouse>(); }
+  static GameObject& HouseObject() { return GameObject::Find("Houses")->transform().Find("House")->gameObject(); }
+  static ArmyHouse& House() { return *HouseObject().GetComponent<ArmyHouse>(); }
   static BattleController& Battle() { return *Manager::BattleController(); }
   static std::size_t Raised() { return House().MySoldiers().size(); }
   static AllySoldier& Soldier(std::size_t i) { return *House().MySoldiers().at(i).Get(); }
@@ -97,7 +102,7 @@ TEST_F(ArmyHouseTest, FourPostsGiveASoldierAtOneTwoThreeAndFourSecondsThenNoMore
     AllySoldier& s = Soldier(i);
     EXPECT_EQ(Battle().AvailableSoldiers[i].Get(), &s);
     EXPECT_EQ(s.transform().parent(), &army);
-    const Vector3 post = GameObject::Find("House/Post" + std::to_string(i + 1))->transform().position();
+    const Vector3 post = HouseObject().transform().Find("Post" + std::to_string(i + 1))->position();
     EXPECT_LT(math::Distance(s.transform().position(), post), 0.2f) << "soldier " << i;
     EXPECT_NEAR(math::DeltaAngle(s.transform().eulerAngles().y, 0), 0, 0.5f);
     EXPECT_FALSE(s.agent->enabled());
@@ -119,7 +124,7 @@ TEST_F(ArmyHouseTest, ASoldierStillWalkingWhenTheBattleStartsStaysInTheCampAndTh
   EXPECT_EQ(Battle().AvailableSoldiers[0].Get(), &Soldier(0));
   AllySoldier& late = Soldier(1);
   EXPECT_FALSE(late.inBattle);
-  EXPECT_EQ(late.transform().parent(), &GameObject::Find("House/Post2")->transform());
+  EXPECT_EQ(late.transform().parent(), HouseObject().transform().Find("Post2"));
   EXPECT_LT(math::Distance(late.transform().position(), Vector3(0, 0, 25)), 0.2f);
   EXPECT_FALSE(late.agent->enabled());
 }
@@ -134,7 +139,7 @@ TEST_F(ArmyHouseTest, AMissingReferenceIsLoggedOnceAndNobodyIsRaised) {
     SCOPED_TRACE(c.field);
     TearDown();
     SetUp();
-    Load({{0, 3}}, [&](Json& scene) { scene["objects"][6]["components"][0].erase(c.field); });
+    Load({{0, 3}}, [&](Json& scene) { scene["objects"][6]["children"][0]["components"][0].erase(c.field); });
     camp::test::LogCapture log;
     const double start = Open();
     Until(start + 3);
