@@ -83,3 +83,5 @@ expect_probe("Level1/RewardLoot:RewardLoot._rewardCoins" "300")
 expect_probe("Manager/CoinManager:CoinManager.coins" "50" 1)
 expect_probe("Manager/CoinManager:CoinManager.coins" "350" 2)
 expect_probe("VictoryPanel:Canvas.enabled" "ON")
+# The result ends the battle: a surviving ally has stopped for good.
+expect_probe("Level1/Armies/Blue/AllyBlue(Clone):SoldierBlue._gameOver" "ON")
