@@ -74,6 +74,14 @@ class PlayerController : public CachedAnimator {
   void ToggleSmokeTrail(bool state);
   void ToggleWaveTrail(bool state);
 
+  // Water (called by the dive and swim triggers).
+  /// Starts the dive animation (`IsDiving`) and stops the smoke trail.
+  void DiveInWater();
+  /// In the water only: a haptic pulse, the splash, `IsDiving` off, the splash sound, the wave trail.
+  void StartSwimming();
+  /// Out of the water only: fires `Walk`, which takes the animation from swimming to walking.
+  void StartWalkingAgain();
+
   // Harvesting: clip events of the character's animation call these by name.
   /// Start of a cutting motion: shows the scissors and plays their animation.
   void PlayScissorAnim();
