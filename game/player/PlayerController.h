@@ -1,10 +1,11 @@
 #pragma once
 // The player character: reads the virtual joystick, turns towards the stick with smoothing,
 // walks along its facing through the character controller, drives its walk and swim animation,
-// tells whether it stands at water level and switches its two trails. Standing still next to a
-// resource source it harvests it: the axe for trees, scissors for ground plants, the strokes
-// reported back by the animation's clip events. Standing still near an enemy it fights the
-// nearest one (PlayerCombat.cpp); its death reports the defeat.
+// tells whether it stands at water level, dives, swims and walks out again when the water volumes
+// say so, and switches its two trails. Standing still next to a resource source it harvests it:
+// the axe for trees, scissors for ground plants, the strokes reported back by the animation's clip
+// events. Standing still near an enemy it fights the nearest one (PlayerCombat.cpp); its death
+// reports the defeat.
 #include "engine/anim/Animation.h"
 #include <vector>
 

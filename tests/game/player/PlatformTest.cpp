@@ -96,6 +96,18 @@ TEST_F(PlatformTest, LeavingIntoTheWaterKeepsItUpUntilLeftOnDryGround) {
   EXPECT_TRUE(ThePlatform().canGoUp());
 }
 
+TEST_F(PlatformTest, PlayerTakenOffDuringTheLiftGetsControlBackAndThePlatformSinks) {
+  Place({10, 0, 0});
+  Seconds(0.5f);
+  Place({14, 2, 0});  // moved onto the land by something else mid-lift
+  EXPECT_FALSE(Riding());
+  EXPECT_TRUE(ThePlayer().CanControl);
+  EXPECT_FALSE(ThePlatform().IsAtTop);
+  Seconds(Platform::kLowerDelay + Platform::kMoveSeconds + 0.1f);
+  EXPECT_FLOAT_EQ(Height(), 0);
+  EXPECT_TRUE(ThePlatform().canGoUp());
+}
+
 TEST_F(PlatformTest, TheTopHandsControlBackOnlyIfItWasOnAndTheGameGoesOn) {
   struct Case {
     const char* what;
