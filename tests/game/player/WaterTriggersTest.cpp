@@ -2,6 +2,7 @@
 // and walks again only above it, a dive edge bound to a raised platform does not dive, the final
 // gate closes at the first pass for good, the button volume, and the player's own pick-up sphere
 // reaching a volume counts for nothing.
+#include "engine/packages/Haptics.h"
 #include "engine/physics/Collider.h"
 #include "game/core/AnimatorParams.h"
 #include "game/player/DiveTrigger.h"
@@ -37,7 +38,9 @@ TEST_F(WaterTriggersTest, SwimVolumeSwimsAtWaterLevelAndWalksAgainAboveIt) {
     Restart();
     ThePlayer().DiveInWater();
     ASSERT_TRUE(Diving());
+    const int pulses = Haptics::pulseCount();
     Place(c.in);
+    EXPECT_EQ(Haptics::pulseCount() - pulses, c.swims ? 1 : 0);
     EXPECT_EQ(Playing("WaveTrail"), c.swims);
     EXPECT_EQ(Playing("Splash"), c.swims);
     EXPECT_EQ(Diving(), !c.swims);
