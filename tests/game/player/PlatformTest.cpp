@@ -1,6 +1,7 @@
 // The lifting platform: the lift and its timings, the hand-back at the top (only to a player that
 // had control, and not after the result), no second lift while lifting, up or lowering, staying
-// up while the player is in the water, and lowering once it is left on dry ground.
+// up while the player is in the water, lowering once it is left on dry ground, and a player taken
+// off mid-lift.
 #include "engine/core/World.h"
 #include "game/flow/GameController.h"
 #include "game/player/PlatformTrigger.h"
