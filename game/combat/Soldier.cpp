@@ -166,11 +166,6 @@ void Soldier::OnDeath() {
   });
 }
 
-void Soldier::OnDestroy() {
-  NavAgent::OnDestroy();
-  DropHeld();
-}
-
 void Soldier::SpawnProjectileFrom(std::uint8_t poolKey, engine::Transform* shootPoint, engine::Ref<Projectile>& held) {
   if (!CanAct() || held) return;
   PoolManager* pool = Manager::PoolManager();
