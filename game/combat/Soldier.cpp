@@ -63,9 +63,8 @@ void Soldier::Update() {
 }
 
 bool Soldier::TargetAlive() const {
-  const engine::Transform* target = _targetEnemy.Get();
-  if (!target) return false;
-  const engine::Health* health = target->GetComponent<engine::Health>();
+  if (!_targetEnemy) return false;
+  const engine::Health* health = _targetHealth.Get();
   return !health || !health->IsDead();
 }
 
@@ -106,12 +105,14 @@ void Soldier::SearchForTarget() {
   if (!nearest) return;
   _canSearch = false;
   _targetEnemy = &nearest->transform();
+  _targetHealth = nearest->transform().GetComponent<engine::Health>();
   _targetFound = true;
   AttackEnemy();
 }
 
 void Soldier::DropTarget() {
   _targetEnemy.Reset();
+  _targetHealth.Reset();
   _targetFound = false;
   _attacking = false;
   // Nothing left to strike: the attack animation stops, and a projectile in hand goes back.

@@ -94,6 +94,7 @@ class Soldier : public NavAgent {
 
   engine::Ref<engine::Health> _hsc;
   engine::Ref<engine::Transform> _targetEnemy;
+  engine::Ref<engine::Health> _targetHealth;  // the target's, taken with it (may be null)
   std::vector<engine::Ref<engine::Material>> _myMat;
   std::vector<engine::Color> _originalColors;  // of _myMat, restored before each flash
   std::vector<engine::Collider*> _hits;        // the search's query buffer, reused every frame
