@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/app/PlayerPrefs.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeInfo.h"
 
 namespace app {
 using engine::Json;

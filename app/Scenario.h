@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Address.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace app {
 

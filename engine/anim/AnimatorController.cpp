@@ -7,8 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetDatabase.h"
 
 namespace engine {

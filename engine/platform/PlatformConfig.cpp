@@ -4,7 +4,7 @@
 
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 
 namespace engine {
 namespace {

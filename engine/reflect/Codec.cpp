@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/ProjectSettings.h"
 
 namespace engine {
 namespace detail {
@@ -133,25 +132,6 @@ void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
     if (layer < 0 || layer > 31) ctx.Fail("unknown layer " + ShortDump(v[i]) + " (a layer is a name or a number from 0 to 31)");
     out.value |= 1u << layer;
   }
-}
-
-int LayerMask::NameToLayer(std::string_view name) {
-  const auto& layers = ProjectSettings::Current().layers;
-  for (int i = 0; i < 32; ++i)
-    if (!layers[static_cast<std::size_t>(i)].empty() && layers[static_cast<std::size_t>(i)] == name) return i;
-  return -1;
-}
-
-std::string LayerMask::LayerToName(int layer) {
-  if (layer < 0 || layer > 31) return {};
-  return ProjectSettings::Current().layers[static_cast<std::size_t>(layer)];
-}
-
-LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
-  LayerMask m;
-  for (std::string_view n : names)
-    if (int layer = NameToLayer(n); layer >= 0) m.value |= 1u << layer;
-  return m;
 }
 
 }  // namespace engine

@@ -11,24 +11,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
-/// A set of layers, 1 bit per layer. Written in files as an array of layer names or numbers.
-struct LayerMask {
-  std::uint32_t value = 0;
-  bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1u); }
-  friend bool operator==(const LayerMask&, const LayerMask&) = default;
-  /// Mask of the named layers from the project settings (unknown names are ignored).
-  static LayerMask GetMask(std::initializer_list<std::string_view> names);
-  /// Layer number of a name, -1 when unknown.
-  static int NameToLayer(std::string_view name);
-  static std::string LayerToName(int layer);
-};
 
 template <class T, class = void>
 struct Codec;  // primary: no codec for this type (a compile error names the type)

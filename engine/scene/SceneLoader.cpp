@@ -9,7 +9,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ScriptableObject.h"
 

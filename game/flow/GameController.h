@@ -12,7 +12,7 @@
 #include "engine/packages/Haptics.h"
 #include "engine/platform/StoreReview.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SnakeArea.h"

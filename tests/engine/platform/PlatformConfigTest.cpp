@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/platform/PlatformConfig.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
