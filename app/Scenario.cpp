@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/KnownKeys.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/TypeInfo.h"
 
@@ -15,7 +16,7 @@ using engine::LoadContext;
 
 namespace {
 
-const char* const kTopKeys[] = {"scene", "sceneInline", "assetsInline", "seed", "frameRate", "duration",
+constexpr std::string_view kTopKeys[] = {"scene", "sceneInline", "assetsInline", "seed", "frameRate", "duration",
                                 "prefs", "files",       "platform",     "steps", "description"};
 
 struct KindInfo {
@@ -31,10 +32,6 @@ const KindInfo kKinds[] = {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-void CheckKeys(const Json& object, const std::vector<std::string>& allowed, LoadContext& ctx) {
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) ctx.Fail("unknown key " + Quoted(it.key()));
-}
 
 const Json& Member(const Json& object, const char* key, LoadContext& ctx) {
   auto it = object.find(key);
@@ -83,9 +80,9 @@ Step ReadStep(const Json& j, LoadContext& ctx) {
     kind = &k;
   }
   if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active, tap, quit");
-  std::vector<std::string> allowed{"at", kind->key};
+  std::vector<std::string_view> allowed{"at", kind->key};
   allowed.insert(allowed.end(), kind->extra.begin(), kind->extra.end());
-  CheckKeys(j, allowed, ctx);
+  engine::CheckKnownKeys(j, allowed, ctx);
   step.kind = kind->kind;
   step.where = ctx.path();
   {
@@ -211,7 +208,7 @@ Scenario ReadScenario(const std::string& path) {
   const Json doc = engine::ReadJsonFile(path, path);
   LoadContext ctx(path);
   if (!doc.is_object()) ctx.Fail("expected a scenario object");
-  CheckKeys(doc, std::vector<std::string>(std::begin(kTopKeys), std::end(kTopKeys)), ctx);
+  engine::CheckKnownKeys(doc, kTopKeys, ctx);
 
   const bool hasScene = doc.contains("scene"), hasInline = doc.contains("sceneInline");
   if (hasScene == hasInline) ctx.Fail("expected either \"scene\" or \"sceneInline\"");

@@ -22,12 +22,6 @@ void FireFlyAreas::Reflect(engine::TypeBuilder<FireFlyAreas>& t) {
   t.Field("target", &FireFlyAreas::target).Field("isFull", &FireFlyAreas::isFull);
 }
 
-void GameController::ResetStatics() {
-  _hapticType = engine::HapticPulse::Selection;
-  _isGameOver = false;
-  _gamePlayCount = 1;
-}
-
 void GameController::Vibrate() { engine::Haptics::Pulse(_hapticType); }
 
 void GameController::Awake() {

@@ -55,7 +55,7 @@ class LevelManager : public Singleton<LevelManager> {
   engine::Ref<engine::Canvas> _canvas;
   engine::Ref<engine::Image> _traBg;
   static inline std::string _activeSceneName;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _activeSceneName.clear(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_activeSceneName);
 };
 
 }  // namespace game

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].components[0].count: expected an integer"},
         Refusal{"WrongVectorSize", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                 "objects[0].position: expected an array of 3"},
-        Refusal{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0].colour: unknown key"},
+        Refusal{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})",
+                "objects[0].colour: unknown key 'colour' (expected one of: name, tag, layer, active, position, "
+                "rotation, scale, components, children)"},
         Refusal{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Nobody"}]})",
                 "objects[0].tag: unknown tag 'Nobody'"},
         Refusal{
