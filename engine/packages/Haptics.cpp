@@ -1,5 +1,6 @@
 #include "engine/packages/Haptics.h"
 
+#include "engine/core/EnumName.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflect.h"
@@ -28,21 +29,7 @@ const bool kRegistered = RegisterEnum<HapticPulse>(
 
 }  // namespace
 
-const char* HapticPulseName(HapticPulse type) {
-  switch (type) {
-    case HapticPulse::Selection: return "Selection";
-    case HapticPulse::Success: return "Success";
-    case HapticPulse::Warning: return "Warning";
-    case HapticPulse::Failure: return "Failure";
-    case HapticPulse::LightImpact: return "LightImpact";
-    case HapticPulse::MediumImpact: return "MediumImpact";
-    case HapticPulse::HeavyImpact: return "HeavyImpact";
-    case HapticPulse::RigidImpact: return "RigidImpact";
-    case HapticPulse::SoftImpact: return "SoftImpact";
-    case HapticPulse::None: return "None";
-  }
-  return "None";
-}
+const char* HapticPulseName(HapticPulse type) { return EnumName(type, "None"); }
 
 void Haptics::Pulse(HapticPulse type) {
   HapticState& s = State();
