@@ -35,6 +35,8 @@ long long ReadEnum(const Json& v, std::type_index type, long long min, unsigned 
 /// A whole number from `min` to `max`; refused (with the range) otherwise.
 long long ReadInteger(const Json& v, long long min, long long max, LoadContext& ctx);
 unsigned long long ReadUnsigned(const Json& v, unsigned long long max, LoadContext& ctx);
+/// A layer given by name (the project's layer names) or number (0 to 31); refused otherwise.
+int ReadLayer(const Json& v, LoadContext& ctx);
 float ReadFloat(const Json& v, LoadContext& ctx);
 void ReadRecord(const TypeInfo& type, void* self, const Json& v, LoadContext& ctx);
 Json WriteRecord(const TypeInfo& type, const void* self);

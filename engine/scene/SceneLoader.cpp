@@ -146,15 +146,7 @@ class Builder {
     }
     if (auto it = v.find("layer"); it != v.end()) {
       auto scope = _ctx.Enter("layer");
-      int layer = -1;
-      if (it->is_number_integer())
-        layer = it->is_number_unsigned() && it->get<unsigned long long>() > 31 ? -1 : static_cast<int>(std::clamp(it->get<long long>(), -1LL, 32LL));
-      else if (it->is_string())
-        layer = LayerMask::NameToLayer(it->get<std::string>());
-      else
-        detail::WrongType(_ctx, "a layer number or name", *it);
-      if (layer < 0 || layer > 31) _ctx.Fail("unknown layer " + ShortDump(*it) + " (a layer is a name or a number from 0 to 31)");
-      go.layer = layer;
+      go.layer = detail::ReadLayer(*it, _ctx);
     }
     if (auto it = v.find("active"); it != v.end()) {
       auto scope = _ctx.Enter("active");
