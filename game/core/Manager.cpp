@@ -1,40 +1,27 @@
 #include "game/core/Manager.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
-#include "engine/core/World.h"
-#include "game/combat/BattleController.h"
-#include "game/core/AudioManager.h"
-#include "game/core/PoolManager.h"
-#include "game/flow/GameController.h"
-#include "game/flow/LevelController.h"
-#include "game/player/PlayerController.h"
-#include "game/resources/ResourceUIManager.h"
-#include "game/rewards/CoinManager.h"
+#include "engine/reflect/Reflect.h"
 
 namespace game {
 
-void Manager::Awake() {
-  _gameController = GetComponentInChildren<game::GameController>();
-  _audioManager = GetComponentInChildren<game::AudioManager>();
-  _levelController = GetComponentInChildren<game::LevelController>();
-  _playerController = engine::World::FindObjectOfType<game::PlayerController>();
-  _coinManager = GetComponentInChildren<game::CoinManager>();
-  _resourceUIManager = engine::World::FindObjectOfType<game::ResourceUIManager>();
-  _poolManager = GetComponentInChildren<game::PoolManager>();
-  _battleController = GetComponentInChildren<game::BattleController>();
-  engine::Debug::SetLogEnabled(logEnabled);
+namespace {
+std::vector<void (*)(const Manager&)>& Services() {
+  static std::vector<void (*)(const Manager&)> services;
+  return services;
+}
+}  // namespace
+
+bool Manager::AddService(void (*fill)(const Manager&)) {
+  Services().push_back(fill);
+  return true;
 }
 
-void Manager::Reset() {
-  _gameController.Reset();
-  _audioManager.Reset();
-  _levelController.Reset();
-  _playerController.Reset();
-  _coinManager.Reset();
-  _resourceUIManager.Reset();
-  _poolManager.Reset();
-  _battleController.Reset();
+void Manager::Awake() {
+  for (auto fill : Services()) fill(*this);
+  engine::Debug::SetLogEnabled(logEnabled);
 }
 
 void Manager::Reflect(engine::TypeBuilder<Manager>& t) {
