@@ -1,26 +1,44 @@
 #include "game/core/Manager.h"
 
-#include <vector>
-
 #include "engine/core/Log.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/World.h"
+#include "game/combat/BattleController.h"
+#include "game/core/AudioManager.h"
+#include "game/core/PoolManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/player/PlayerController.h"
+#include "game/resources/ResourceUIManager.h"
+#include "game/rewards/CoinManager.h"
 
 namespace game {
 
-namespace {
-std::vector<void (*)(const Manager&)>& Services() {
-  static std::vector<void (*)(const Manager&)> services;
+template <class T, Manager::Where W>
+Manager::Service Manager::Entry() {
+  auto fill = [](const Manager& manager) {
+    if constexpr (W == InChildren) Slot<T>::ref = manager.GetComponentInChildren<T>();
+    else Slot<T>::ref = engine::World::FindObjectOfType<T>();
+  };
+  return {fill, [] { Slot<T>::ref.Reset(); }};
+}
+
+std::span<const Manager::Service> Manager::Services() {
+  // One line per published service (its getter is in Manager.h), filled in this order.
+  static const Service services[] = {
+      Entry<game::GameController, InChildren>(),   Entry<game::AudioManager, InChildren>(),
+      Entry<game::LevelController, InChildren>(),  Entry<game::PlayerController, InScene>(),
+      Entry<game::CoinManager, InChildren>(),      Entry<game::ResourceUIManager, InScene>(),
+      Entry<game::PoolManager, InChildren>(),      Entry<game::BattleController, InChildren>(),
+  };
   return services;
 }
-}  // namespace
 
-bool Manager::AddService(void (*fill)(const Manager&)) {
-  Services().push_back(fill);
-  return true;
+void Manager::Reset() {
+  for (const Service& service : Services()) service.clear();
 }
 
 void Manager::Awake() {
-  for (auto fill : Services()) fill(*this);
+  for (const Service& service : Services()) service.fill(*this);
   engine::Debug::SetLogEnabled(logEnabled);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The static service registry: at creation it finds the central components and publishes each
 // under a static property. The registry outlives scene loads; a new Manager overwrites it.
-// Publishing one more is one getter line below.
+#include <span>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
-#include "engine/core/World.h"
 #include "game/core/CachedBehaviour.h"
 
 namespace game {
@@ -20,45 +20,46 @@ class BattleController;
 
 class Manager : public engine::Behaviour {
  public:
-  // Published services, one line each: the type and where the Manager's Awake finds it (among
-  // its own children, or anywhere in the scene). Null when the scene lacks them (a set-up fault
-  // reported at the use).
-  template <class T = game::GameController> static T* GameController() { return Published<T, InChildren>(); }
-  template <class T = game::AudioManager> static T* AudioManager() { return Published<T, InChildren>(); }
-  template <class T = game::LevelController> static T* LevelController() { return Published<T, InChildren>(); }
-  template <class T = game::PlayerController> static T* PlayerController() { return Published<T, InScene>(); }
-  template <class T = game::CoinManager> static T* CoinManager() { return Published<T, InChildren>(); }
-  template <class T = game::ResourceUIManager> static T* ResourceUIManager() { return Published<T, InScene>(); }
-  template <class T = game::PoolManager> static T* PoolManager() { return Published<T, InChildren>(); }
-  template <class T = game::BattleController> static T* BattleController() { return Published<T, InChildren>(); }
+  // Published services; null when the scene lacks them (a set-up fault reported at the use).
+  // Publishing one more: a getter here and an entry in Manager::Services() (Manager.cpp).
+  static game::GameController* GameController() { return Published<game::GameController>(); }
+  static game::AudioManager* AudioManager() { return Published<game::AudioManager>(); }
+  static game::LevelController* LevelController() { return Published<game::LevelController>(); }
+  static game::PlayerController* PlayerController() { return Published<game::PlayerController>(); }
+  static game::CoinManager* CoinManager() { return Published<game::CoinManager>(); }
+  static game::ResourceUIManager* ResourceUIManager() { return Published<game::ResourceUIManager>(); }
+  static game::PoolManager* PoolManager() { return Published<game::PoolManager>(); }
+  static game::BattleController* BattleController() { return Published<game::BattleController>(); }
 
   /// Switches the engine's whole log on or off at creation (scene setting).
   bool logEnabled = true;
 
-  /// Fills every published service, then applies logEnabled.
+  /// Fills every published service in the table's order, then applies logEnabled.
   void Awake() override;
 
   static void Reflect(engine::TypeBuilder<Manager>& t);
 
  private:
+  // Where the Manager's Awake finds a service: among its own children, or anywhere in the scene.
   enum Where { InChildren, InScene };
-  static bool AddService(void (*fill)(const Manager&));
-  // One published service: its handle, filled by every Manager's Awake and cleared every run.
-  // The first use of a getter registers it (static initialisation, before any run).
-  template <class T, Where W>
+  template <class T>
   struct Slot {
     static inline engine::Ref<T> ref;
-    static void Fill(const Manager& m) {
-      if constexpr (W == InChildren) ref = m.GetComponentInChildren<T>();
-      else ref = engine::World::FindObjectOfType<T>();
-    }
-    static inline const bool registered = Manager::AddService(&Fill) && engine::Statics::ResetEachRun(ref);
   };
-  template <class T, Where W>
+  template <class T>
   static T* Published() {
-    (void)Slot<T, W>::registered;
-    return Slot<T, W>::ref.Get();
+    return Slot<T>::ref.Get();
   }
+  struct Service {
+    void (*fill)(const Manager& manager);
+    void (*clear)();
+  };
+  /// The table of published services (Manager.cpp).
+  static std::span<const Service> Services();
+  template <class T, Where W>
+  static Service Entry();
+  static void Reset();
+  static inline const bool _resetRegistered = engine::Statics::Register(&Manager::Reset);
 };
 
 }  // namespace game
