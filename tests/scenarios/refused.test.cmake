@@ -8,6 +8,8 @@ set(cases
   "unknown-type.run.json|unknown-type.run.json: steps[0].probe: unknown component type 'NoSuchType'"
   "unknown-field.run.json|unknown-field.run.json: steps[1].probe: unknown field 'Foo' of DemoBeacon"
   "unknown-operation.run.json|unknown-operation.run.json: steps[1].call: unknown operation 'Fly' of DemoBeacon"
+  "step-without-kind.run.json|step-without-kind.run.json: steps[0]: expected one of joystick, call, set, probe, move, pause, active, tap, quit"
+  "step-of-two-kinds.run.json|step-of-two-kinds.run.json: steps[0]: a step has one kind, found \"probe\" and \"tap\""
   "unknown-step-key.run.json|unknown-step-key.run.json: steps[1].vlaue: unknown key 'vlaue' (expected one of: at, set, value)"
   "wrong-set-type.run.json|wrong-set-type.run.json: steps[1].value: expected a number"
   "read-only.run.json|read-only.run.json: steps[1].value: 'activeInHierarchy' is read-only"
