@@ -19,12 +19,7 @@ struct ControllerCache {
   std::map<std::string, Json, std::less<>> inlined;
 };
 
-ControllerCache& Cache() {
-  static ControllerCache cache;
-  static const bool registered = Statics::Register([] { Cache() = ControllerCache{}; });
-  (void)registered;
-  return cache;
-}
+ControllerCache& Cache() { return Statics::RunState<ControllerCache>(); }
 
 constexpr std::string_view kExtension = ".controller.json";
 

@@ -21,6 +21,16 @@ class Statics {
       std::apply([&](const T&... first) { ((values = first), ...); }, initial);
     });
   }
+  /// The run state of type T (a service's private struct): one instance for the process, set back
+  /// to T{} when every run begins. Use one type per state:
+  ///     HapticState& State() { return engine::Statics::RunState<HapticState>(); }
+  template <class T>
+  static T& RunState() {
+    static T state;
+    static const bool registered = Register([] { state = T{}; });
+    (void)registered;
+    return state;
+  }
   /// Runs every registered reset function.
   static void ResetAll();
 };

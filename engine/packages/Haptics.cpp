@@ -13,12 +13,7 @@ struct HapticState {
   int pulses = 0;
 };
 
-HapticState& State() {
-  static HapticState state;
-  static const bool registered = Statics::Register([] { State() = HapticState{}; });
-  (void)registered;
-  return state;
-}
+HapticState& State() { return Statics::RunState<HapticState>(); }
 
 const bool kRegistered = RegisterEnum<HapticPulse>(
     "HapticPulse", {{"Selection", HapticPulse::Selection},       {"Success", HapticPulse::Success},

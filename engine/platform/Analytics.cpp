@@ -25,12 +25,7 @@ struct AnalyticsState {
   std::vector<Waiting> waiting;  // OnRemoteConfigReady before the values arrived
 };
 
-AnalyticsState& State() {
-  static AnalyticsState state;
-  static const bool registered = Statics::Register([] { State() = AnalyticsState{}; });
-  (void)registered;
-  return state;
-}
+AnalyticsState& State() { return Statics::RunState<AnalyticsState>(); }
 
 void TraceAnalytics(const char* kind, Trace::Fields fields = Trace::Fields::object()) {
   Trace::Fields f = {{"kind", kind}};

@@ -11,12 +11,7 @@
 namespace engine {
 namespace {
 
-PlatformSettings& State() {
-  static PlatformSettings settings;
-  static const bool registered = Statics::Register([] { State() = PlatformSettings{}; });
-  (void)registered;
-  return settings;
-}
+PlatformSettings& State() { return Statics::RunState<PlatformSettings>(); }
 
 void ExpectObject(const Json& v, LoadContext& ctx) {
   if (!v.is_object()) detail::WrongType(ctx, "an object", v);

@@ -56,12 +56,7 @@ std::string& Root() {
   return root;
 }
 
-Loaded& State() {
-  static Loaded state;
-  static const bool registered = Statics::Register([] { State() = Loaded{}; });
-  (void)registered;
-  return state;
-}
+Loaded& State() { return Statics::RunState<Loaded>(); }
 
 // Data assets hear OnDisable at the end of the run, newest first, then go away.
 const bool kHooked = Runtime::AddHook(FramePhase::RunEnd, 100, [] {

@@ -35,12 +35,7 @@ struct PrefsState {
   bool failing = false;  // the last write failed (logged once until one succeeds)
 };
 
-PrefsState& State() {
-  static PrefsState state;
-  static const bool registered = Statics::Register([] { State() = PrefsState{}; });
-  (void)registered;
-  return state;
-}
+PrefsState& State() { return Statics::RunState<PrefsState>(); }
 
 Json ToJson(const Value& v) {
   if (const int* i = std::get_if<int>(&v)) return *i;
