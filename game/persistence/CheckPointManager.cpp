@@ -35,10 +35,12 @@ PrefsSnapshot Snapshot(const std::vector<std::string>& keys) {
   return out;
 }
 
+// Puts back the keys that changed since the snapshot.
 void Restore(const PrefsSnapshot& snapshot) {
   for (const auto& [key, value] : snapshot) {
-    if (value) engine::PlayerPrefs::SetInt(key, *value);
-    else engine::PlayerPrefs::DeleteKey(key);
+    const bool has = engine::PlayerPrefs::HasKey(key);
+    if (value && (!has || engine::PlayerPrefs::GetInt(key) != *value)) engine::PlayerPrefs::SetInt(key, *value);
+    else if (!value && has) engine::PlayerPrefs::DeleteKey(key);
   }
 }
 

@@ -19,13 +19,14 @@ function(read_trace file)
   set(trace_lines "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Runs NAME.run.json twice and fails unless both runs give the same trace byte for byte; the
-# first trace is read as by run_scenario.
+# Runs NAME.run.json twice, each in a fresh data dir (${WORK}/trace-data, then
+# ${WORK}/again-data), and fails unless both runs give the same trace byte for byte; the first
+# trace is read as by run_scenario.
 function(run_scenario_twice name)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
   foreach(copy trace again)
-    execute_process(COMMAND ${CAMP} run ${DIR}/${name}.run.json --trace ${WORK}/${copy}.jsonl
+    execute_process(COMMAND ${CAMP} run ${DIR}/${name}.run.json --data-dir ${WORK}/${copy}-data --trace ${WORK}/${copy}.jsonl
                     RESULT_VARIABLE status ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
