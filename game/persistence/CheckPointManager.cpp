@@ -88,7 +88,9 @@ void CheckPointManager::SaveCheckPoint() {
     Alert(refusal.message, 2, 0);
     return;
   }
-  if (!Store().Exists(checkPoint)) {
+  if (_deleting.contains(checkPoint)) {
+    Alert(BeingDeleted(checkPoint), 2, 0);
+  } else if (!Store().Exists(checkPoint)) {
     Save(checkPoint, false);
   } else if (!mayReplace) {
     Alert("Checkpoint \"" + checkPoint + "\" exists: turn Overwrite on to replace it", 2, 0);
