@@ -265,6 +265,19 @@ TEST_F(CheckPointLoadTest, LoadRestartsWithoutSavingAndTheNewSceneHasTheCheckpoi
   EXPECT_EQ(RowNames(), std::vector<std::string>{"A"});
 }
 
+TEST_F(CheckPointLoadTest, WithoutTheFadeTheLoadReloadsAtTheNextFrame) {
+  withFade = false;
+  LoadFlow();
+  Ledger().ResourceChangeToThis(ResourceType::Wood, 3);
+  SaveAs("A");
+  Ledger().ResourceChangeToThis(ResourceType::Wood, 8);
+  DataPersistenceManager::Instance()->SaveGame();
+  Screen().LoadCheckPoint("A");
+  Frames(1);
+  EXPECT_EQ(Ledger().GetResourceCount(ResourceType::Wood), 3);
+  EXPECT_EQ(SavedWood(), 3);
+}
+
 TEST_F(CheckPointLoadTest, AFailedLoadAlertsAndNeitherRestartsNorTouchesTheSave) {
   Ledger().ResourceChangeToThis(ResourceType::Wood, 6);
   DataPersistenceManager::Instance()->SaveGame();
