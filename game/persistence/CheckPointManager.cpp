@@ -158,6 +158,7 @@ void CheckPointManager::LoadCheckPoint(const std::string& checkPointName) {
   // the old record back. Until the screen is covered the old scene still runs, and its wallet may
   // store coins that arrive meanwhile: the checkpoint's keys are put back right before the reload.
   if (DataPersistenceManager* persistence = DataPersistenceManager::Instance()) persistence->LoadGame();
+  Close();  // the fade covers the level, not this screen
   levels->ReloadWithoutSaving([kept = Snapshot(store.Keys())] { Restore(kept); });
 }
 

@@ -45,8 +45,8 @@ class CheckPointManager : public engine::Behaviour {
   /// alert and changes nothing. An existing one with overwrite on asks first (the popup). Saving
   /// saves the game, copies it into the checkpoint, says so and refills the list.
   void SaveCheckPoint();
-  /// Restores checkpoint `checkPointName` and restarts the level without saving; on failure an
-  /// alert, and the current save and preference keys stay as they were.
+  /// Restores checkpoint `checkPointName`, hides the screen and restarts the level without saving;
+  /// on failure an alert, and the current save and preference keys stay as they were.
   void LoadCheckPoint(const std::string& checkPointName);
   /// Deletes checkpoint `checkPointName` over the next frames (one file a frame, then the folder),
   /// its row's buttons disabled meanwhile; then "Profile Deleted" and the list is refilled.

@@ -34,7 +34,9 @@ expect_probe("${ledger}[2].resourceCount" "2")
 expect_probe("HUD/Wood:Text.text" "4")
 expect_probe("Manager/CoinManager:CoinManager.coins" "120" 1)
 expect_probe("HUD/Coins:Text.text" "120")
-expect_probe("CheckPoints:Canvas.enabled" "OFF" 3)
+expect_probe("CheckPoints:Canvas.enabled" "ON" 3)
+expect_probe("CheckPoints:Canvas.enabled" "OFF" 4)  # hidden as the load begins
+expect_probe("CheckPoints:Canvas.enabled" "OFF" 5)
 expect_probe("CheckPoints/List/Content/before the harvest/Name:Text.text" "before the harvest" 1)
 
 set(loads 0)

@@ -10,6 +10,7 @@
 #include "engine/app/PlayerPrefs.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/flow/FlowFixture.h"
 #include "game/persistence/CheckPointManager.h"
@@ -245,8 +246,10 @@ TEST_F(CheckPointLoadTest, LoadRestartsWithoutSavingAndTheNewSceneHasTheCheckpoi
   flying->CanBeCollect = true;
   Collector().OnTriggerEnter(*flying->Collider);
 
+  Screen().Open();
   Row("A").loadButton->Click();
   EXPECT_TRUE(LevelManager::Instance()->isLoading());
+  EXPECT_FALSE(Screen().GetComponent<Canvas>()->enabled());  // the fade covers the level, not the screen
   EXPECT_EQ(SavedWood(), 4);
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 120);
   EXPECT_EQ(PlayerPrefs::GetInt("Lantern"), 50);
