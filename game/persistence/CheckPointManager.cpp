@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/LevelManager.h"

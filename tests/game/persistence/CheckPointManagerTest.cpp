@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/flow/FlowFixture.h"
