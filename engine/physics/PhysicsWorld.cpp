@@ -19,6 +19,7 @@ struct BodyCount {
 
 struct WorldState {
   std::vector<PhysicsWorld::Entry> entries;
+  std::vector<PhysicsWorld::Hot> hot;  // beside entries, same slots
   std::vector<int> freeSlots;
   SpatialGrid grid{kDefaultCellSize};
   std::uint64_t nextSeq = 1;
@@ -58,6 +59,7 @@ int TagOf(const WorldShape& s) {
 
 const SpatialGrid& PhysicsWorld::grid() { return State().grid; }
 const PhysicsWorld::Entry* PhysicsWorld::entries() { return State().entries.data(); }
+const PhysicsWorld::Hot* PhysicsWorld::hot() { return State().hot.data(); }
 std::size_t PhysicsWorld::slotCount() { return State().entries.size(); }
 
 const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
@@ -107,7 +109,7 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
       s.grid.Update(slot, cells, e.aabb, TagOf(e.shape));
     } else {
       s.grid.Remove(slot, e.cells);
-      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape), e.object);
+      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape));
       e.cells = cells;
     }
   }
@@ -124,6 +126,7 @@ void PhysicsWorld::Add(Collider& c) {
   } else {
     slot = static_cast<int>(s.entries.size());
     s.entries.emplace_back();
+    s.hot.emplace_back();
   }
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e = Entry{};
@@ -136,7 +139,8 @@ void PhysicsWorld::Add(Collider& c) {
   e.shape = c.ShapeFor(WorldMatrix(*e.transform));
   e.aabb = e.shape.Aabb();
   e.cells = s.grid.RectOf(e.aabb);
-  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape), e.object);
+  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape));
+  s.hot[static_cast<std::size_t>(slot)] = Hot{e.collider, e.object, e.seq, Present(e)};
   e.bodyOwner = FindBodyOwner(e);
   e.syncedAt = Transform::poseStamp();
   c._physicsSlot = slot;
@@ -153,6 +157,7 @@ void PhysicsWorld::Remove(Collider& c) {
   const std::uint64_t seq = e.seq;
   s.grid.Remove(slot, e.cells);
   e = Entry{};
+  s.hot[static_cast<std::size_t>(slot)] = Hot{};
   s.freeSlots.push_back(slot);
 
   // Contacts of the leaving collider end now; the other side hears the exit while `c` still exists.
@@ -177,10 +182,19 @@ void PhysicsWorld::EnabledChanged(const Collider& c) {
     return;
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e.enabled = c.enabled();
+  s.hot[static_cast<std::size_t>(slot)].present = Present(e);
   if (e.enabled) return;
   // Switched off: its contacts end at the next step even if it is switched on again before then.
   for (Contact& k : s.contacts)
     if (k.seqA == e.seq || k.seqB == e.seq) k.broken = true;
+}
+
+void PhysicsWorld::ActiveChanged(const Collider& c) {
+  WorldState& s = State();
+  const int slot = c._physicsSlot;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= s.entries.size() || s.entries[static_cast<std::size_t>(slot)].collider != &c)
+    return;
+  s.hot[static_cast<std::size_t>(slot)].present = Present(s.entries[static_cast<std::size_t>(slot)]);
 }
 
 void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int delta) {
@@ -335,7 +349,7 @@ void PhysicsWorld::SetCellSize(float size) {
     Entry& e = s.entries[slot];
     if (!e.collider) continue;
     e.cells = s.grid.RectOf(e.aabb);
-    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape), e.object);
+    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape));
   }
 }
 
@@ -346,6 +360,7 @@ void PhysicsWorld::SetDispatchEnabled(bool enabled) { State().dispatch = enabled
 void PhysicsWorld::Reset() {
   WorldState& s = State();
   s.entries.clear();
+  s.hot.clear();
   s.freeSlots.clear();
   s.grid.Reset(kDefaultCellSize);
   s.syncedStamp = ~std::uint64_t{0};
