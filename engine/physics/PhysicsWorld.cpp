@@ -20,6 +20,7 @@ struct BodyCount {
 struct WorldState {
   std::vector<PhysicsWorld::Entry> entries;
   std::vector<PhysicsWorld::Hot> hot;  // beside entries, same slots
+  std::vector<PhysicsWorld::Pose> poses;  // the same
   std::vector<int> freeSlots;
   SpatialGrid grid{kDefaultCellSize};
   std::uint64_t nextSeq = 1;
@@ -86,15 +87,17 @@ glm::mat4 WorldMatrix(const Transform& t) {
   return m;
 }
 
-bool ChainMoved(const PhysicsWorld::Entry& e) {
-  for (const Transform* t = e.transform; t; t = t->parent())
-    if (t->changedAt() > e.syncedAt) return true;
+bool ChainMoved(const PhysicsWorld::Pose& p) {
+  for (const Transform* t = p.transform; t; t = t->parent())
+    if (t->changedAt() > p.syncedAt) return true;
   return false;
 }
 
 void PhysicsWorld::Refresh(Entry& e, bool readFields) {
   WorldState& s = State();
-  bool changed = ChainMoved(e);
+  const int slot = static_cast<int>(&e - s.entries.data());
+  PhysicsWorld::Pose& pose = s.poses[static_cast<std::size_t>(slot)];
+  bool changed = ChainMoved(pose);
   if (readFields) {
     const Collider::LocalKey key = e.collider->localKey();
     changed = changed || !(key == e.key);
@@ -104,7 +107,6 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
     e.shape = e.collider->ShapeFor(WorldMatrix(*e.transform));
     e.aabb = e.shape.Aabb();
     const SpatialGrid::CellRect cells = s.grid.RectOf(e.aabb);
-    const int slot = static_cast<int>(&e - s.entries.data());
     if (cells == e.cells) {
       s.grid.Update(slot, cells, e.aabb, TagOf(e.shape));
     } else {
@@ -113,7 +115,7 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
       e.cells = cells;
     }
   }
-  e.syncedAt = Transform::poseStamp();
+  pose.syncedAt = Transform::poseStamp();
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -127,6 +129,7 @@ void PhysicsWorld::Add(Collider& c) {
     slot = static_cast<int>(s.entries.size());
     s.entries.emplace_back();
     s.hot.emplace_back();
+    s.poses.emplace_back();
   }
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e = Entry{};
@@ -142,7 +145,7 @@ void PhysicsWorld::Add(Collider& c) {
   s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape));
   s.hot[static_cast<std::size_t>(slot)] = Hot{e.collider, e.object, e.seq, Present(e)};
   e.bodyOwner = FindBodyOwner(e);
-  e.syncedAt = Transform::poseStamp();
+  s.poses[static_cast<std::size_t>(slot)] = Pose{e.transform, Transform::poseStamp()};
   c._physicsSlot = slot;
   s.fresh.emplace_back(slot, e.seq);
 }
@@ -158,6 +161,7 @@ void PhysicsWorld::Remove(Collider& c) {
   s.grid.Remove(slot, e.cells);
   e = Entry{};
   s.hot[static_cast<std::size_t>(slot)] = Hot{};
+  s.poses[static_cast<std::size_t>(slot)] = Pose{};
   s.freeSlots.push_back(slot);
 
   // Contacts of the leaving collider end now; the other side hears the exit while `c` still exists.
@@ -209,21 +213,23 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   WorldState& s = State();
   // Body owners change only with bodies or the hierarchy.
   const bool owners = s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy;
-  // The walk reads each collider's transform: fetch a few entries ahead to overlap the misses.
+  // The walk reads each collider's transform: fetch a few ahead to overlap the misses. It reads
+  // the small pose table only; an entry is read when its collider moved (or owners changed).
   constexpr std::size_t kAhead = 8;
-  const std::size_t count = s.entries.size();
+  const std::size_t count = s.poses.size();
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
+  const Pose* poses = s.poses.data();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count)
-      if (const Transform* t = s.entries[i + kAhead].transform)
+      if (const Transform* t = poses[i + kAhead].transform)
         for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
-    Entry& e = s.entries[i];
-    if (!e.collider) continue;
-    if (readFields || ChainMoved(e)) {
-      s.grid.Prefetch(e.cells);
+    if (!poses[i].transform) continue;
+    if (readFields || ChainMoved(poses[i])) {
+      __builtin_prefetch(&s.entries[i]);
+      s.grid.Prefetch(s.entries[i].cells);
       s.moved.push_back(static_cast<int>(i));
     }
-    if (owners) e.bodyOwner = FindBodyOwner(e);
+    if (owners) s.entries[i].bodyOwner = FindBodyOwner(s.entries[i]);
   }
   for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], readFields);
   s.moved.clear();
@@ -361,6 +367,7 @@ void PhysicsWorld::Reset() {
   WorldState& s = State();
   s.entries.clear();
   s.hot.clear();
+  s.poses.clear();
   s.freeSlots.clear();
   s.grid.Reset(kDefaultCellSize);
   s.syncedStamp = ~std::uint64_t{0};

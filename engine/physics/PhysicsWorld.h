@@ -28,13 +28,12 @@ class Transform;
 class PhysicsWorld {
  public:
   struct Entry {
-    // Read for every query candidate and by the sync's walk over all colliders: kept together
-    // at the front.
+    // Read for every candidate of the controller's and the triggers' searches: kept together at
+    // the front.
     Collider* collider = nullptr;  ///< null: a free slot
     GameObject* object = nullptr;
     std::uint64_t seq = 0;  ///< registration order, never reused
     Transform* transform = nullptr;
-    std::uint64_t syncedAt = 0;  ///< transform stamp the shape was computed at
     bool enabled = true;         ///< the collider's flag, kept by Collider::SetEnabled
     WorldShape shape;
     const GameObject* bodyOwner = nullptr;  ///< object of the body the collider belongs to, or null
@@ -55,6 +54,12 @@ class PhysicsWorld {
   static void Add(Collider& c);
   static void Remove(Collider& c);
   static void EnabledChanged(const Collider& c);
+  /// What the sync's walk over every collider reads, in a table of its own (index by slot).
+  struct Pose {
+    const Transform* transform = nullptr;  ///< null: a free slot
+    std::uint64_t syncedAt = 0;            ///< transform stamp the shape was computed at
+  };
+
   /// The collider's object became active or inactive in the hierarchy.
   static void ActiveChanged(const Collider& c);
   /// A Rigidbody (or a CharacterController) was added to or is leaving `object`.

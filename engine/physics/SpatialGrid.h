@@ -41,10 +41,13 @@ class SpatialGrid {
   void Insert(int item, const CellRect& rect, const Bounds& box, int tag);
   /// The item's box or tag changed within the same cells.
   void Update(int item, const CellRect& rect, const Bounds& box, int tag);
-  /// Asks the memory system early for the first cell of `rect` (before an Update or Insert).
+  /// Asks the memory system early for the cells of a small `rect` (before an Update or Remove).
   void Prefetch(const CellRect& rect) const {
-    if (!rect.large && rect.x0 >= _x0 && rect.z0 >= _z0 && rect.x0 < _x0 + _w && rect.z0 < _z0 + _h)
-      if (const std::vector<Item>& c = _cells[Index(rect.x0, rect.z0)]; !c.empty()) __builtin_prefetch(c.data());
+    if (rect.large || rect.x0 < _x0 || rect.z0 < _z0 || rect.x1 >= _x0 + _w || rect.z1 >= _z0 + _h) return;
+    if ((static_cast<long long>(rect.x1) - rect.x0 + 1) * (static_cast<long long>(rect.z1) - rect.z0 + 1) > 4) return;
+    for (int z = rect.z0; z <= rect.z1; ++z)
+      for (int x = rect.x0; x <= rect.x1; ++x)
+        if (const std::vector<Item>& c = _cells[Index(x, z)]; !c.empty()) __builtin_prefetch(c.data());
   }
   void Remove(int item, const CellRect& rect);
 
