@@ -31,6 +31,9 @@ class Component : public Object {
   virtual void OnAttached() {}
   /// The component is about to be deleted from a live object; unregister here.
   virtual void OnDetached() {}
+  /// The object's activeInHierarchy has just changed (before any OnEnable/OnDisable runs), for
+  /// engine services that keep their own copy of it.
+  virtual void OnActiveInHierarchyChanged() {}
 
  private:
   friend class GameObject;

@@ -270,8 +270,10 @@ void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObje
     go->_activeInHierarchy = nowActive;
     if (nowActive) ++go->_activations;
     LayerChanges::Note(go->layer);
-    for (const auto& c : go->_components)
+    for (const auto& c : go->_components) {
+      c->OnActiveInHierarchyChanged();
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
+    }
     changed.push_back(go);
     const auto& kids = go->transform().children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());

@@ -58,6 +58,8 @@ void Collider::OnDetached() {
   PhysicsWorld::Remove(*this);
 }
 
+void Collider::OnActiveInHierarchyChanged() { PhysicsWorld::ActiveChanged(*this); }
+
 WorldShape Collider::worldShape() const { return ShapeFor(transform().localToWorldMatrix()); }
 
 Vector3 Collider::ClosestPoint(const Vector3& position) const { return shapes::ClosestPoint(worldShape(), position); }

@@ -73,6 +73,7 @@ class Collider : public Component {
   Collider() = default;
   void OnAttached() override;
   void OnDetached() override;
+  void OnActiveInHierarchyChanged() override;
   /// The shape for a local-to-world matrix.
   virtual WorldShape ShapeFor(const glm::mat4& localToWorld) const = 0;
   virtual LocalKey localKey() const = 0;

@@ -23,7 +23,7 @@ struct Settings {
 struct QueryState {
   Settings settings;
   std::vector<std::pair<std::uint64_t, Collider*>> found;
-  std::vector<int> slots;
+  std::vector<int> ids;  // an overlap's shape hits (room for every collider and one more)
   struct Hit {
     std::uint64_t seq;
     RaycastHit hit;
@@ -51,12 +51,6 @@ bool HitsTriggers(QueryTriggerInteraction q) {
          (q == QueryTriggerInteraction::UseGlobal && State().settings.queriesHitTriggers);
 }
 
-// Asks for every cache line of an object (a query reads a few fields spread over it).
-template <class T>
-void Prefetch(const T* p) {
-  for (std::size_t b = 0; b < sizeof(T); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(p) + b);
-}
-
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Gives a query's scratch room for every collider, so no query of a warm world allocates (the room
@@ -70,28 +64,27 @@ bool Accepts(const PhysicsWorld::Entry& e, LayerMask mask, bool triggers) {
   return PhysicsWorld::Present(e) && mask.Contains(e.object->layer) && (triggers || !e.collider->isTrigger);
 }
 
-// Fills State().found with the overlapping colliders in registration order.
+// Fills State().found with the overlapping colliders in registration order. A hit reads the
+// cell's copy of the box and the small table of what queries need; the object only for a mask
+// that leaves out some layers, the collider only when triggers are left out.
 void CollectOverlaps(const Vector3& position, float radius, LayerMask mask, QueryTriggerInteraction q) {
   auto& found = State().found;
   found.clear();
   if (!(radius >= 0) || !Finite(position)) return;
   PhysicsWorld::Sync();
   const bool triggers = HitsTriggers(q);
-  // Shape hits first; their entries and objects are fetched together before they are read.
-  std::vector<int>& slots = State().slots;
-  slots.clear();
-  RoomForAll(slots);
+  const bool everyLayer = mask.value == Physics::AllLayers;
   RoomForAll(found);
-  const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
-  PhysicsWorld::grid().QueryCells({position, Vector3(radius)}, [&](const SpatialGrid::Item& it) {
-    if (!PhysicsWorld::ItemOverlapsSphere(it, position, radius)) return;
-    slots.push_back(it.id);
-    __builtin_prefetch(entries + it.id);
-    Prefetch(static_cast<const GameObject*>(it.user));
-  });
-  for (int slot : slots) {
-    const PhysicsWorld::Entry& e = entries[slot];
-    if (Accepts(e, mask, triggers)) found.emplace_back(e.seq, e.collider);
+  std::vector<int>& ids = State().ids;
+  if (ids.size() < PhysicsWorld::slotCount() + 1) ids.resize(PhysicsWorld::slotCount() + 1);
+  const std::size_t n = PhysicsWorld::grid().Collect(
+      {position, Vector3(radius)},
+      [&](const SpatialGrid::Item& it) { return PhysicsWorld::ItemOverlapsSphere(it, position, radius); }, ids.data());
+  const PhysicsWorld::Hot* hot = PhysicsWorld::hot();
+  for (std::size_t i = 0; i < n; ++i) {
+    const PhysicsWorld::Hot& h = hot[ids[i]];
+    if (!h.present || (!everyLayer && !mask.Contains(h.object->layer)) || (!triggers && h.collider->isTrigger)) continue;
+    found.emplace_back(h.seq, h.collider);
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }

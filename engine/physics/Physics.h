@@ -3,7 +3,8 @@
 // brought up to date first when any transform moved), never disabled colliders or colliders on
 // inactive objects, and filter by the collider object's layer. Results list colliders in the
 // order they joined the physics world (scene file order for a loaded scene), so they are the
-// same from run to run. Collider pointers in results are valid for the current call only.
+// same from run to run. Collider pointers in results are valid for the current call only. The
+// full mask (AllLayers) finds colliders whatever their object's layer holds.
 #include <cstdint>
 #include <limits>
 #include <span>

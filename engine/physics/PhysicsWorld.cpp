@@ -19,6 +19,8 @@ struct BodyCount {
 
 struct WorldState {
   std::vector<PhysicsWorld::Entry> entries;
+  std::vector<PhysicsWorld::Hot> hot;  // beside entries, same slots
+  std::vector<PhysicsWorld::Pose> poses;  // the same
   std::vector<int> freeSlots;
   SpatialGrid grid{kDefaultCellSize};
   std::uint64_t nextSeq = 1;
@@ -58,6 +60,7 @@ int TagOf(const WorldShape& s) {
 
 const SpatialGrid& PhysicsWorld::grid() { return State().grid; }
 const PhysicsWorld::Entry* PhysicsWorld::entries() { return State().entries.data(); }
+const PhysicsWorld::Hot* PhysicsWorld::hot() { return State().hot.data(); }
 std::size_t PhysicsWorld::slotCount() { return State().entries.size(); }
 
 const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
@@ -84,15 +87,17 @@ glm::mat4 WorldMatrix(const Transform& t) {
   return m;
 }
 
-bool ChainMoved(const PhysicsWorld::Entry& e) {
-  for (const Transform* t = e.transform; t; t = t->parent())
-    if (t->changedAt() > e.syncedAt) return true;
+bool ChainMoved(const PhysicsWorld::Pose& p) {
+  for (const Transform* t = p.transform; t; t = t->parent())
+    if (t->changedAt() > p.syncedAt) return true;
   return false;
 }
 
 void PhysicsWorld::Refresh(Entry& e, bool readFields) {
   WorldState& s = State();
-  bool changed = ChainMoved(e);
+  const int slot = static_cast<int>(&e - s.entries.data());
+  PhysicsWorld::Pose& pose = s.poses[static_cast<std::size_t>(slot)];
+  bool changed = ChainMoved(pose);
   if (readFields) {
     const Collider::LocalKey key = e.collider->localKey();
     changed = changed || !(key == e.key);
@@ -102,16 +107,15 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
     e.shape = e.collider->ShapeFor(WorldMatrix(*e.transform));
     e.aabb = e.shape.Aabb();
     const SpatialGrid::CellRect cells = s.grid.RectOf(e.aabb);
-    const int slot = static_cast<int>(&e - s.entries.data());
     if (cells == e.cells) {
       s.grid.Update(slot, cells, e.aabb, TagOf(e.shape));
     } else {
       s.grid.Remove(slot, e.cells);
-      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape), e.object);
+      s.grid.Insert(slot, cells, e.aabb, TagOf(e.shape));
       e.cells = cells;
     }
   }
-  e.syncedAt = Transform::poseStamp();
+  pose.syncedAt = Transform::poseStamp();
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -124,6 +128,8 @@ void PhysicsWorld::Add(Collider& c) {
   } else {
     slot = static_cast<int>(s.entries.size());
     s.entries.emplace_back();
+    s.hot.emplace_back();
+    s.poses.emplace_back();
   }
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e = Entry{};
@@ -136,9 +142,10 @@ void PhysicsWorld::Add(Collider& c) {
   e.shape = c.ShapeFor(WorldMatrix(*e.transform));
   e.aabb = e.shape.Aabb();
   e.cells = s.grid.RectOf(e.aabb);
-  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape), e.object);
+  s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape));
+  s.hot[static_cast<std::size_t>(slot)] = Hot{e.collider, e.object, e.seq, Present(e)};
   e.bodyOwner = FindBodyOwner(e);
-  e.syncedAt = Transform::poseStamp();
+  s.poses[static_cast<std::size_t>(slot)] = Pose{e.transform, Transform::poseStamp()};
   c._physicsSlot = slot;
   s.fresh.emplace_back(slot, e.seq);
 }
@@ -153,6 +160,8 @@ void PhysicsWorld::Remove(Collider& c) {
   const std::uint64_t seq = e.seq;
   s.grid.Remove(slot, e.cells);
   e = Entry{};
+  s.hot[static_cast<std::size_t>(slot)] = Hot{};
+  s.poses[static_cast<std::size_t>(slot)] = Pose{};
   s.freeSlots.push_back(slot);
 
   // Contacts of the leaving collider end now; the other side hears the exit while `c` still exists.
@@ -177,10 +186,19 @@ void PhysicsWorld::EnabledChanged(const Collider& c) {
     return;
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e.enabled = c.enabled();
+  s.hot[static_cast<std::size_t>(slot)].present = Present(e);
   if (e.enabled) return;
   // Switched off: its contacts end at the next step even if it is switched on again before then.
   for (Contact& k : s.contacts)
     if (k.seqA == e.seq || k.seqB == e.seq) k.broken = true;
+}
+
+void PhysicsWorld::ActiveChanged(const Collider& c) {
+  WorldState& s = State();
+  const int slot = c._physicsSlot;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= s.entries.size() || s.entries[static_cast<std::size_t>(slot)].collider != &c)
+    return;
+  s.hot[static_cast<std::size_t>(slot)].present = Present(s.entries[static_cast<std::size_t>(slot)]);
 }
 
 void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int delta) {
@@ -195,21 +213,23 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   WorldState& s = State();
   // Body owners change only with bodies or the hierarchy.
   const bool owners = s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy;
-  // The walk reads each collider's transform: fetch a few entries ahead to overlap the misses.
+  // The walk reads each collider's transform: fetch a few ahead to overlap the misses. It reads
+  // the small pose table only; an entry is read when its collider moved (or owners changed).
   constexpr std::size_t kAhead = 8;
-  const std::size_t count = s.entries.size();
+  const std::size_t count = s.poses.size();
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
+  const Pose* poses = s.poses.data();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count)
-      if (const Transform* t = s.entries[i + kAhead].transform)
+      if (const Transform* t = poses[i + kAhead].transform)
         for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
-    Entry& e = s.entries[i];
-    if (!e.collider) continue;
-    if (readFields || ChainMoved(e)) {
-      s.grid.Prefetch(e.cells);
+    if (!poses[i].transform) continue;
+    if (readFields || ChainMoved(poses[i])) {
+      __builtin_prefetch(&s.entries[i]);
+      s.grid.Prefetch(s.entries[i].cells);
       s.moved.push_back(static_cast<int>(i));
     }
-    if (owners) e.bodyOwner = FindBodyOwner(e);
+    if (owners) s.entries[i].bodyOwner = FindBodyOwner(s.entries[i]);
   }
   for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], readFields);
   s.moved.clear();
@@ -335,7 +355,7 @@ void PhysicsWorld::SetCellSize(float size) {
     Entry& e = s.entries[slot];
     if (!e.collider) continue;
     e.cells = s.grid.RectOf(e.aabb);
-    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape), e.object);
+    s.grid.Insert(static_cast<int>(slot), e.cells, e.aabb, TagOf(e.shape));
   }
 }
 
@@ -346,6 +366,8 @@ void PhysicsWorld::SetDispatchEnabled(bool enabled) { State().dispatch = enabled
 void PhysicsWorld::Reset() {
   WorldState& s = State();
   s.entries.clear();
+  s.hot.clear();
+  s.poses.clear();
   s.freeSlots.clear();
   s.grid.Reset(kDefaultCellSize);
   s.syncedStamp = ~std::uint64_t{0};

@@ -28,13 +28,12 @@ class Transform;
 class PhysicsWorld {
  public:
   struct Entry {
-    // Read for every query candidate and by the sync's walk over all colliders: kept together
-    // at the front.
+    // Read for every candidate of the controller's and the triggers' searches: kept together at
+    // the front.
     Collider* collider = nullptr;  ///< null: a free slot
     GameObject* object = nullptr;
     std::uint64_t seq = 0;  ///< registration order, never reused
     Transform* transform = nullptr;
-    std::uint64_t syncedAt = 0;  ///< transform stamp the shape was computed at
     bool enabled = true;         ///< the collider's flag, kept by Collider::SetEnabled
     WorldShape shape;
     const GameObject* bodyOwner = nullptr;  ///< object of the body the collider belongs to, or null
@@ -43,9 +42,26 @@ class PhysicsWorld {
     SpatialGrid::CellRect cells;
   };
 
+  /// What a query needs of each collider it finds, kept in a small table of its own (index by
+  /// slot) so the hits of a query read neither the big entries nor the objects.
+  struct Hot {
+    Collider* collider = nullptr;  ///< null: a free slot
+    const GameObject* object = nullptr;
+    std::uint64_t seq = 0;
+    bool present = false;  ///< enabled, on an active object: mirrors the collider and its object
+  };
+
   static void Add(Collider& c);
   static void Remove(Collider& c);
   static void EnabledChanged(const Collider& c);
+  /// What the sync's walk over every collider reads, in a table of its own (index by slot).
+  struct Pose {
+    const Transform* transform = nullptr;  ///< null: a free slot
+    std::uint64_t syncedAt = 0;            ///< transform stamp the shape was computed at
+  };
+
+  /// The collider's object became active or inactive in the hierarchy.
+  static void ActiveChanged(const Collider& c);
   /// A Rigidbody (or a CharacterController) was added to or is leaving `object`.
   static void BodyChanged(const GameObject& object, bool controller, int delta);
 
@@ -63,27 +79,24 @@ class PhysicsWorld {
   static const Entry& entry(int slot);
   /// The table (index by slot); valid until a collider is added.
   static const Entry* entries();
+  /// The queries' table (index by slot); valid until a collider is added.
+  static const Hot* hot();
   /// Slots in the table: no query can find more colliders than this.
   static std::size_t slotCount();
   /// The broadphase; item ids are slots, tags say how exact the item's box is (GridTag).
   static const SpatialGrid& grid();
   enum GridTag : int { kShapeInEntry = 0, kAxisAlignedBox = 1, kSphere = 2 };
   /// Exact sphere test of a grid item, from the cell's copy where the tag allows it (so it needs
-  /// no box test first).
+  /// no box test first). Spheres and axis-aligned boxes share one test without branches: a box
+  /// grown by a radius (a sphere is a box of no size grown by its radius; the arithmetic is the
+  /// plain sphere test's).
   static bool ItemOverlapsSphere(const SpatialGrid::Item& it, const Vector3& c, float r) {
-    switch (it.tag) {
-      case kSphere: {
-        const Vector3 d = c - it.center;
-        const float reach = r + it.extents.x;
-        return glm::dot(d, d) <= reach * reach;
-      }
-      case kAxisAlignedBox: {
-        const Vector3 outside = glm::max(math::Abs(c - it.center) - it.extents, Vector3(0));
-        return glm::dot(outside, outside) <= r * r;
-      }
-      default:
-        return SpatialGrid::Touches(it, Bounds{c, Vector3(r)}) && shapes::OverlapsSphere(entry(it.id).shape, c, r);
-    }
+    if (it.tag == kShapeInEntry) [[unlikely]]
+      return SpatialGrid::Touches(it, Bounds{c, Vector3(r)}) && shapes::OverlapsSphere(entry(it.id).shape, c, r);
+    const float round = it.tag == kSphere ? it.extents.x : 0.0f;
+    const Vector3 outside = glm::max(math::Abs(c - it.center) - (it.extents - Vector3(round)), Vector3(0));
+    const float reach = r + round;
+    return glm::dot(outside, outside) <= reach * reach;
   }
   /// Enabled, on an active object.
   static bool Present(const Entry& e);

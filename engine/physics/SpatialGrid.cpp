@@ -86,8 +86,8 @@ SpatialGrid::CellRect SpatialGrid::RectOf(const Bounds& box) {
   return r;
 }
 
-void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int tag, const void* user) {
-  const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents, user};
+void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int tag) {
+  const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
   if (rect.large) {
     _large.push_back(entry);
     return;

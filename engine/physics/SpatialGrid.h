@@ -22,14 +22,12 @@ class SpatialGrid {
     bool large = false;
     friend bool operator==(const CellRect&, const CellRect&) = default;
   };
-  /// What a cell keeps of an item: its box (centre and half extents), the user's tag and an
-  /// object of the user's that a query reads for each hit (so it can be fetched early).
+  /// What a cell keeps of an item: its box (centre and half extents) and the user's tag.
   struct Item {
     int id;
     int x0, z0;  // first cell of the item's rectangle
     int tag;
     Vector3 center, extents;
-    const void* user;
   };
 
   /// `cellSize` in world units (> 0).
@@ -40,13 +38,16 @@ class SpatialGrid {
 
   /// The rectangle an item with this box takes (large: the visit-always list).
   CellRect RectOf(const Bounds& box);
-  void Insert(int item, const CellRect& rect, const Bounds& box, int tag, const void* user);
+  void Insert(int item, const CellRect& rect, const Bounds& box, int tag);
   /// The item's box or tag changed within the same cells.
   void Update(int item, const CellRect& rect, const Bounds& box, int tag);
-  /// Asks the memory system early for the first cell of `rect` (before an Update or Insert).
+  /// Asks the memory system early for the cells of a small `rect` (before an Update or Remove).
   void Prefetch(const CellRect& rect) const {
-    if (!rect.large && rect.x0 >= _x0 && rect.z0 >= _z0 && rect.x0 < _x0 + _w && rect.z0 < _z0 + _h)
-      if (const std::vector<Item>& c = _cells[Index(rect.x0, rect.z0)]; !c.empty()) __builtin_prefetch(c.data());
+    if (rect.large || rect.x0 < _x0 || rect.z0 < _z0 || rect.x1 >= _x0 + _w || rect.z1 >= _z0 + _h) return;
+    if ((static_cast<long long>(rect.x1) - rect.x0 + 1) * (static_cast<long long>(rect.z1) - rect.z0 + 1) > 4) return;
+    for (int z = rect.z0; z <= rect.z1; ++z)
+      for (int x = rect.x0; x <= rect.x1; ++x)
+        if (const std::vector<Item>& c = _cells[Index(x, z)]; !c.empty()) __builtin_prefetch(c.data());
   }
   void Remove(int item, const CellRect& rect);
 
@@ -83,6 +84,39 @@ class SpatialGrid {
         }
       }
     }
+  }
+
+  /// Writes into `out` the id of every item in the cells `box` covers for which keep(item)
+  /// holds, each once, and returns how many. The walk over the items has no branch of its own
+  /// (every id is written, the count moves on only for kept ones), so `keep` is best branch-free
+  /// too. `out` needs room for one id more than the grid holds items.
+  template <class Keep>
+  std::size_t Collect(const Bounds& box, Keep&& keep, int* out) const {
+    std::size_t n = 0;
+    for (const Item& it : _large) {
+      out[n] = it.id;
+      n += static_cast<std::size_t>(keep(it));
+    }
+    CellRect q;
+    if (!Covering(box, q)) return n;
+    const int x0 = q.x0 > _x0 ? q.x0 : _x0, x1 = q.x1 < _x0 + _w - 1 ? q.x1 : _x0 + _w - 1;
+    const int z0 = q.z0 > _z0 ? q.z0 : _z0, z1 = q.z1 < _z0 + _h - 1 ? q.z1 : _z0 + _h - 1;
+    if ((static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1) <= 16)
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+          if (const std::vector<Item>& c = _cells[Index(x, z)]; !c.empty()) __builtin_prefetch(c.data());
+    for (int z = z0; z <= z1; ++z) {
+      const std::size_t row = static_cast<std::size_t>(z - _z0) * static_cast<std::size_t>(_w);
+      for (int x = x0; x <= x1; ++x) {
+        // As in QueryCells: an item is taken from the first cell of its overlap with the query.
+        for (const Item& it : _cells[row + static_cast<std::size_t>(x - _x0)]) {
+          const bool first = ((it.x0 > q.x0 ? it.x0 : q.x0) == x) & ((it.z0 > q.z0 ? it.z0 : q.z0) == z);
+          out[n] = it.id;
+          n += static_cast<std::size_t>(first & keep(it));
+        }
+      }
+    }
+    return n;
   }
 
   /// True when the item's box touches `box`.

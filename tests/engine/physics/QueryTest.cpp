@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,53 @@ TEST_F(QueryTest, ShapeFieldsSetAfterAddingAreSeenAtOnceLaterEditsAtTheNextStep)
   static_cast<BoxCollider*>(box)->size = {6, 1, 1};
   Physics::SyncTransforms();
   EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
+}
+
+// The overlap search keeps its own copy of each collider's present state and tests the cells'
+// box copies; after every kind of change (moves, rotation, objects and parents switched off and on,
+// colliders disabled, layers and trigger flags edited) it must find exactly what a plain test of
+// every collider's shape finds.
+TEST_F(QueryTest, OverlapFindsWhatATestOfEveryShapeFinds) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> place(-12, 12), unit(0, 1);
+  GameObject* group = GameObject::Create("Group");
+  std::vector<Collider*> all;
+  for (int i = 0; i < 120; ++i) {
+    const Vector3 at(place(rng), place(rng) * 0.1f, place(rng));
+    Collider* c = i % 3 == 0   ? static_cast<Collider*>(Sphere("S", at, 0.3f + unit(rng)))
+                  : i % 3 == 1 ? Box("B", at, Vector3(0.5f + unit(rng), 1, 0.5f + 2 * unit(rng)))
+                               : Box("R", at, Vector3(1, 1, 2));
+    if (i % 3 == 2) c->transform().SetEulerAngles({0, 30, 0});  // rotated: the exact test reads the entry
+    if (i % 7 == 0) c->transform().SetParent(&group->transform());
+    all.push_back(c);
+  }
+  auto expected = [&](const Vector3& q, float r, LayerMask mask, bool triggers) {
+    std::vector<Collider*> out;
+    for (Collider* c : all)
+      if (c->enabled() && c->gameObject().activeInHierarchy() && mask.Contains(c->gameObject().layer) &&
+          (triggers || !c->isTrigger) && shapes::OverlapsSphere(c->worldShape(), q, r))
+        out.push_back(c);
+    return out;
+  };
+  for (int round = 0; round < 30; ++round) {
+    for (int k = 0; k < 6; ++k) {
+      Collider* c = all[static_cast<std::size_t>(rng() % all.size())];
+      switch (rng() % 6) {
+        case 0: c->transform().SetPosition({place(rng), 0, place(rng)}); break;
+        case 1: c->gameObject().SetActive(!c->gameObject().activeSelf()); break;
+        case 2: c->SetEnabled(!c->enabled()); break;
+        case 3: c->gameObject().layer = static_cast<int>(rng() % 3); break;
+        case 4: c->isTrigger = !c->isTrigger; break;
+        default: group->SetActive(!group->activeSelf()); break;
+      }
+    }
+    for (int k = 0; k < 20; ++k) {
+      const Vector3 q(place(rng), 0, place(rng));
+      const float r = 0.2f + 3 * unit(rng);
+      EXPECT_EQ(Physics::OverlapSphere(q, r), expected(q, r, {Physics::AllLayers}, true));
+      EXPECT_EQ(Physics::OverlapSphere(q, r, {0b101}, QueryTriggerInteraction::Ignore), expected(q, r, {0b101}, false));
+    }
+  }
 }
 
 // A warm world's queries allocate nothing, however many they find: the query scratch has room for
