@@ -40,8 +40,14 @@ void ParticleSystem::ForTree(bool withChildren, Fn&& fn) {
     fn(*this);
     return;
   }
-  // Inactive children are reached too, as the engine does; they simply do not run.
-  for (ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true)) fn(*p);
+  // Inactive children are reached too, as the engine does; they simply do not run. The tree is
+  // gathered before any call (a call may change it) into scratch kept between calls, so a warm
+  // Play allocates nothing; a nested call appends past the outer one's entries.
+  static std::vector<ParticleSystem*> scratch;
+  const std::size_t start = scratch.size();
+  gameObject().GetComponentsInChildren(scratch, true);
+  for (std::size_t i = start; i < scratch.size(); ++i) fn(*scratch[i]);
+  scratch.resize(start);
 }
 
 void ParticleSystem::TraceOp(const char* op) const {
