@@ -11,8 +11,11 @@ namespace app {
 using autopilot::Action;
 
 void Autopilot::Choose(const autopilot::Sight& sight) {
+  const autopilot::GoalState finished = _state;
   _state = {};
   _state.goal = autopilot::Decide(sight);
+  autopilot::Goal out;
+  if (autopilot::NeedsStepOut(finished, _state.goal, sight, out)) _state.goal = out;
   _state.startedAt = sight.time;
   _state.progressAt = sight.time;
   ++_goals[_state.goal.rule];
@@ -42,8 +45,7 @@ engine::ObjectId Autopilot::Steer() {
   engine::ObjectId tap;
   if (_frames++ % kLookEveryFrames == 0 || _state.goal.action == Action::None) {
     const autopilot::Sight sight = autopilot::Look();
-    if (_state.goal.action != Action::None && autopilot::Finished(_state, sight)) _state.goal.action = Action::None;
-    if (_state.goal.action == Action::None) Choose(sight);
+    if (_state.goal.action == Action::None || autopilot::Finished(_state, sight)) Choose(sight);
     if (_state.goal.action == Action::Continue && !_state.tapped) {
       tap = _state.goal.object;
       _state.tapped = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,7 @@ int Play(const PlayCommand& command) {
     return engine::Time::ReachedUnscaled(end) || engine::Runtime::quitRequested() || (command.autopilot && observer.lastLevelWon());
   };
   Autopilot pilot;
+  if (std::getenv("CAMP_AUTOPILOT_LOG")) pilot.SetLog(stdout);  // DEBUG-ONLY
   if (status == 0 && session) {
     do {
       session->Frame();

@@ -21,6 +21,8 @@ constexpr int kStockWorthTheWalk = 4;
 constexpr double kStallSeconds = 2.5;
 // Seconds a harvest waits, once the source is cut down, for the last items to be credited.
 constexpr double kSettleSeconds = 0.8;
+// Far enough from a zone for the player's pick-up sphere (radius 5) to leave it.
+constexpr float kStepOutDistance = 8.5f;
 // A potion counts this much in how dear a pay point is (it takes several harvests and a brew).
 constexpr int kPotionWeight = 10;
 
@@ -265,11 +267,11 @@ bool StartBattle(const Sight& s, const Plan& plan, Goal& g) {
 bool Wait(const Sight& s, const Plan&, Goal& g) {
   for (const StorageView& st : s.storages)
     if (st.kind == RT::Coin) {
-      StandOn(g, Action::Wait, "wait", st.id, "coins", st.position, 2);
+      StandOn(g, Action::Wait, "wait", st.id, "coins", st.position, 1);
       g.radius = 3;
       return true;
     }
-  StandOn(g, Action::Wait, "wait", {}, "here", s.playerPosition, 2);
+  StandOn(g, Action::Wait, "wait", {}, "here", s.playerPosition, 1);
   g.radius = 1e6f;
   return true;
 }
@@ -289,6 +291,7 @@ const char* ActionName(Action action) {
     case Action::Harvest: return "harvest";
     case Action::Fight: return "fight";
     case Action::Wait: return "wait";
+    case Action::StepOut: return "step out of";
   }
   return "?";
 }
@@ -425,8 +428,23 @@ bool Finished(GoalState& st, const Sight& s) {
       }
       return now - st.progressAt > kSettleSeconds;
     }
-    case Action::Wait: return false;
+    case Action::Wait:
+    case Action::StepOut: return false;
   }
+  return true;
+}
+
+bool NeedsStepOut(const GoalState& finished, const Goal& next, const Sight& s, Goal& out) {
+  const bool zone = next.action == Action::Collect || next.action == Action::Pay || next.action == Action::Stock ||
+                    next.action == Action::Brew;
+  if (!zone || finished.goal.action != next.action || !(finished.goal.object == next.object) || finished.arrivedAt < 0)
+    return false;
+  engine::Vector3 away = s.playerPosition - next.position;
+  away.y = 0;
+  const float length = std::hypot(away.x, away.z);
+  away = length > 0.1f ? away / length : engine::Vector3(1, 0, 0);
+  StandOn(out, Action::StepOut, "step-out", next.object, next.objectName, next.position + away * kStepOutDistance, 0);
+  out.limit = 6;
   return true;
 }
 

@@ -21,6 +21,7 @@ enum class Action {
   Harvest,    ///< stand by a source until it is cut down
   Fight,      ///< stand still in the battle (the character fights by itself)
   Wait,       ///< stand by the coin storage for a while
+  StepOut,    ///< walk out of a zone, to walk in again (zones act on entering)
 };
 
 const char* ActionName(Action action);
@@ -79,5 +80,10 @@ struct GoalState {
 
 /// Whether the goal under way is over, given what is seen now.
 bool Finished(GoalState& state, const Sight& sight);
+
+/// Zones act when the player walks in (a pile hands out what it holds then, a pay point starts
+/// its count-down then): a goal that stood in a zone without progress and is chosen again is
+/// preceded by stepping out of it. Fills `out` and returns true when `next` needs that.
+bool NeedsStepOut(const GoalState& finished, const Goal& next, const Sight& sight, Goal& out);
 
 }  // namespace app::autopilot
