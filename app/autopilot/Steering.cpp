@@ -62,7 +62,7 @@ engine::Vector2 Steering::Update(const engine::Vector3& player, double now) {
       return _sideStep;
     }
   }
-  if (now >= _replanAt || _path.corners.empty()) Plan(player, now);
+  if (now >= _replanAt) Plan(player, now);
   while (_corner < _path.corners.size() && Flat(player, _path.corners[_corner]) < kCornerReach) ++_corner;
   // Past the last corner (a partial path's end, or a target beside the mesh): straight on.
   return Toward(player, _corner < _path.corners.size() ? _path.corners[_corner] : _target);
