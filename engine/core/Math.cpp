@@ -49,6 +49,20 @@ float Angle(const Quaternion& a, const Quaternion& b) {
   return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
 }
 
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  Quaternion to = b;
+  float cosTheta = glm::dot(a, b);
+  if (cosTheta < 0) {  // q and -q are one rotation: take the nearer of the two
+    to = -b;
+    cosTheta = -cosTheta;
+  }
+  if (cosTheta > 1.0f - 1e-6f) return glm::normalize(a * (1 - t) + to * t);  // too close for sin(theta)
+  const float theta = std::acos(cosTheta);
+  const float sinTheta = std::sin(theta);
+  return glm::normalize((a * std::sin((1 - t) * theta) + to * std::sin(t * theta)) / sinTheta);
+}
+
 float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float DeltaAngle(float current, float target) {

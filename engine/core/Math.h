@@ -42,6 +42,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 /// Angle in degrees between two rotations, 0..180.
 float Angle(const Quaternion& a, const Quaternion& b);
+/// Spherical interpolation from `a` to `b` the shortest way round, `t` clamped to 0..1; a unit
+/// rotation for unit inputs (a at 0, b or its equal -b at 1).
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 
 /// Shortest signed difference from `current` to `target` in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);

@@ -95,12 +95,13 @@ function(expect_pref key value)
   message(FATAL_ERROR "no write of ${value} under the preference ${key} in the trace")
 endfunction()
 
-# Fails on any logged warning or error, and on any step that failed.
+# Fails on any logged warning or error, and on any step that failed. A service's report of "no
+# error" (the store review's "error":"none" after a victory) is no failure.
 function(expect_no_errors)
   foreach(line IN LISTS trace_lines)
     string(JSON level ERROR_VARIABLE err GET "${line}" level)
     string(JSON failed ERROR_VARIABLE noError GET "${line}" error)
-    if(level STREQUAL "error" OR level STREQUAL "warning" OR NOT noError)
+    if(level STREQUAL "error" OR level STREQUAL "warning" OR (NOT noError AND NOT failed STREQUAL "none"))
       message(FATAL_ERROR "the run logged: ${line}")
     endif()
   endforeach()

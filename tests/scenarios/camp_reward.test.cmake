@@ -1,0 +1,33 @@
+cmake_minimum_required(VERSION 3.25)
+# Walking into the camp level's revealed reward: paid once (300 coins, "+300"), ten pick-up sounds,
+# the heap's coins gone, control off and the victory panel open; two runs, one trace.
+include(${DIR}/camp_trace.cmake)
+run_scenario_twice(camp_reward)
+expect_no_errors()
+
+expect_probe("Manager/CoinManager:CoinManager.coins" "50")
+expect_probe("Level1/RewardLoot:RewardLoot._claimed" "OFF")
+expect_probe("Level1/RewardLoot:RewardLoot._claimed" "ON" 1)
+expect_probe("Player:PlayerController.CanControl" "OFF")
+expect_probe("Manager/CoinManager:CoinManager.coins" "350" 1)
+expect_pref("Coins" "350")
+# The heap's coins end detached (a scene root) and inactive.
+expect_probe("Coin1:GameObject.active" "OFF")
+expect_probe("VictoryPanel:Canvas.enabled" "ON")
+expect_probe("Player:PlayerController.CanControl" "OFF" 1)
+expect_probe("HUD/Popups/CollectibleUI/Qty:Text.text" "+300")
+
+set(sounds 0)
+foreach(line IN LISTS trace_lines)
+  string(JSON ev GET "${line}" ev)
+  if(ev STREQUAL "audio")
+    string(JSON source GET "${line}" source)
+    string(JSON op GET "${line}" op)
+    if(source STREQUAL "Manager/AudioManager/Collected" AND op STREQUAL "play")
+      math(EXPR sounds "${sounds} + 1")
+    endif()
+  endif()
+endforeach()
+if(NOT sounds EQUAL 10)
+  message(FATAL_ERROR "${sounds} pick-up sounds, 10 expected")
+endif()
