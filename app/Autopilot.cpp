@@ -10,10 +10,10 @@ namespace app {
 
 using autopilot::Action;
 
-void Autopilot::Choose(const autopilot::Sight& sight) {
+void Autopilot::Choose(const autopilot::Sight& sight, const autopilot::Goal& next) {
   const autopilot::GoalState finished = _state;
   _state = {};
-  _state.goal = autopilot::Decide(sight);
+  _state.goal = next;
   autopilot::Goal out;
   if (autopilot::NeedsStepOut(finished, _state.goal, sight, out)) _state.goal = out;
   _state.startedAt = sight.time;
@@ -21,8 +21,8 @@ void Autopilot::Choose(const autopilot::Sight& sight) {
   ++_goals[_state.goal.rule];
   _steering.Go(_state.goal.position, _state.goal.radius);
   if (_log)
-    std::fprintf(_log, "[%8.3f s] autopilot: %s: %s %s\n", sight.time, _state.goal.rule, autopilot::ActionName(_state.goal.action),
-                 _state.goal.objectName.c_str());
+    std::fprintf(_log, "[%8.3f s] autopilot at (%.1f, %.1f): %s: %s %s\n", sight.time, sight.playerPosition.x, sight.playerPosition.z,
+                 _state.goal.rule, autopilot::ActionName(_state.goal.action), _state.goal.objectName.c_str());
 }
 
 engine::ObjectId Autopilot::Steer() {
@@ -45,7 +45,9 @@ engine::ObjectId Autopilot::Steer() {
   engine::ObjectId tap;
   if (_frames++ % kLookEveryFrames == 0 || _state.goal.action == Action::None) {
     const autopilot::Sight sight = autopilot::Look();
-    if (_state.goal.action == Action::None || autopilot::Finished(_state, sight)) Choose(sight);
+    const autopilot::Goal next = autopilot::Decide(sight);
+    if (_state.goal.action == Action::None || autopilot::Finished(_state, sight) || autopilot::Preempts(next, _state.goal))
+      Choose(sight, next);
     if (_state.goal.action == Action::Continue && !_state.tapped) {
       tap = _state.goal.object;
       _state.tapped = true;

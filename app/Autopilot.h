@@ -29,7 +29,7 @@ class Autopilot {
   int sideSteps() const { return _steering.sideSteps(); }
 
  private:
-  void Choose(const autopilot::Sight& sight);
+  void Choose(const autopilot::Sight& sight, const autopilot::Goal& next);
 
   autopilot::GoalState _state;
   autopilot::Steering _steering;

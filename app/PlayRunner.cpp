@@ -172,7 +172,8 @@ int Play(const PlayCommand& command) {
     return engine::Time::ReachedUnscaled(end) || engine::Runtime::quitRequested() || (command.autopilot && observer.lastLevelWon());
   };
   Autopilot pilot;
-  if (std::getenv("CAMP_AUTOPILOT_LOG")) pilot.SetLog(stdout);  // DEBUG-ONLY
+  // A development aid: each new goal on standard output.
+  if (std::getenv("CAMP_AUTOPILOT_LOG")) pilot.SetLog(stdout);
   if (status == 0 && session) {
     do {
       session->Frame();

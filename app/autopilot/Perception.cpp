@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/packages/Health.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -158,6 +159,19 @@ bool BattleStarted() {
 
 namespace {
 
+// Living enemies within the player's attack reach (and a little more): what the player fights.
+bool EnemyNear(const game::PlayerController& player) {
+  const engine::Vector3 here = player.transform().position();
+  const float reach = player.attackRadius + 1;
+  for (const engine::Health* health : engine::World::FindObjectsOfType<engine::Health>()) {
+    const engine::GameObject& go = health->gameObject();
+    if (health->IsDead() || !(player.enemyLayer.value & (1u << go.layer))) continue;
+    const engine::Vector3 d = go.transform().position() - here;
+    if (d.x * d.x + d.z * d.z <= reach * reach) return true;
+  }
+  return false;
+}
+
 // The continue button of whichever result panel shows it.
 void LookAtPanels(Sight& sight) {
   auto shown = [](const engine::GameObject* button) {
@@ -201,6 +215,7 @@ Sight Look() {
     sight.player = player->gameObject().id();
     sight.playerPosition = player->transform().position();
     sight.playerControl = player->CanControl && player->enabled();
+    sight.enemyNear = EnemyNear(*player);
   }
   LookAtHud(sight);
   LookAtSources(sight);

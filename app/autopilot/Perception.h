@@ -107,6 +107,8 @@ struct Sight {
   std::vector<SpotView> battleGates;
   /// The battle is on (the player has been taken to the battle area).
   bool inBattle = false;
+  /// A living enemy (a snake, a soldier of the other side) stands within the player's reach.
+  bool enemyNear = false;
   /// The continue button of a result panel, once it shows; empty otherwise.
   engine::ObjectId continueButton;
   /// The game's result has been decided.

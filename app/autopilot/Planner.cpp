@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace app::autopilot {
 namespace {
@@ -109,6 +110,14 @@ bool TakeReward(const Sight& s, const Plan&, Goal& g) {
   if (s.gameOver || s.rewards.empty() || !s.hasPlayer) return false;
   StandOn(g, Action::Reward, "reward", s.rewards.front().id, "reward", s.rewards.front().position, 5);
   g.radius = 0.3f;
+  return true;
+}
+
+// An enemy in reach: stand still, and the character fights it.
+bool FightNear(const Sight& s, const Plan&, Goal& g) {
+  if (!s.enemyNear || s.gameOver) return false;
+  StandOn(g, Action::Fight, "fight-near", {}, "enemy", s.playerPosition, 1.5);
+  g.radius = 1e6f;
   return true;
 }
 
@@ -332,6 +341,7 @@ Plan MakePlan(const Sight& s) {
 const std::vector<Rule>& DecisionTable() {
   static const std::vector<Rule> table = {
       {"continue", TapContinue},           // a result panel waits for its tap
+      {"fight-near", FightNear},           // an enemy in reach: stand and fight it
       {"reward", TakeReward},              // the battle is won: walk into the reward
       {"fight", Fight},                    // in the battle: stand and fight
       {"pay-affordable", PayAffordable},   // the cheapest pay point that can be paid off now
@@ -401,7 +411,8 @@ bool Finished(GoalState& st, const Sight& s) {
     case Action::Continue: return st.tapped || !s.continueButton;
     case Action::Reward: return s.gameOver || s.rewards.empty();
     case Action::Battle: return s.inBattle || s.battleGates.empty() || s.gameOver;
-    case Action::Fight: return !s.inBattle || s.gameOver || !s.rewards.empty();
+    case Action::Fight:
+      return s.gameOver || (std::string_view(g.rule) == "fight-near" ? !s.enemyNear : !s.inBattle || !s.rewards.empty());
     case Action::Pay: {
       const PayPointView* p = FindPayPoint(s, g.object);
       return !p || p->closing || Stalled(st, p->total(), now);
@@ -432,6 +443,11 @@ bool Finished(GoalState& st, const Sight& s) {
     case Action::StepOut: return false;
   }
   return true;
+}
+
+bool Preempts(const Goal& next, const Goal& current) {
+  const bool urgent = next.action == Action::Continue || next.action == Action::Reward || next.action == Action::Fight;
+  return urgent && next.action != current.action;
 }
 
 bool NeedsStepOut(const GoalState& finished, const Goal& next, const Sight& s, Goal& out) {

@@ -81,6 +81,10 @@ struct GoalState {
 /// Whether the goal under way is over, given what is seen now.
 bool Finished(GoalState& state, const Sight& sight);
 
+/// The rows that cannot wait for the goal under way to end (a result panel, the reward, the
+/// battle): `next` from one of them replaces a goal of another action.
+bool Preempts(const Goal& next, const Goal& current);
+
 /// Zones act when the player walks in (a pile hands out what it holds then, a pay point starts
 /// its count-down then): a goal that stood in a zone without progress and is chosen again is
 /// preceded by stepping out of it. Fills `out` and returns true when `next` needs that.

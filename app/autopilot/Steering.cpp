@@ -1,5 +1,6 @@
 #include "app/autopilot/Steering.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app::autopilot {
@@ -19,6 +20,7 @@ void Steering::Go(const engine::Vector3& target, float radius) {
   _path.corners.clear();
   _corner = 0;
   _replanAt = -1;
+  _streak = 0;
 }
 
 void Steering::Stop() {
@@ -48,19 +50,27 @@ engine::Vector2 Steering::Update(const engine::Vector3& player, double now) {
     return engine::Vector2(0);
   }
   if (now < _sideStepUntil) return _sideStep;
-  // No headway: step aside, alternately to the left and to the right of the way, then plan anew.
+  // No headway: step aside, alternately to the right and to the left of the way and a little
+  // back, each step longer than the last, until the target is clearly nearer than when the
+  // trouble began (a crowd or a wall across the way is walked round, not pushed against).
   if (now >= _checkAt) {
     const bool stuck = Flat(player, _checkPosition) < kStuckDistance && _checkAt > 0;
+    const float left = Flat(player, _target);
     _checkAt = now + kStuckSeconds;
     _checkPosition = player;
     if (stuck) {
+      if (_streak == 0) _streakDistance = left;
+      ++_streak;
+      ++_sideSteps;
       const engine::Vector2 way = Toward(player, _corner < _path.corners.size() ? _path.corners[_corner] : _target);
-      const float side = (++_sideSteps % 2) ? 1.0f : -1.0f;
+      const float side = (_streak % 2) ? 1.0f : -1.0f;
       _sideStep = engine::Vector2(way.y * side, -way.x * side) * 0.8f - way * 0.6f;
-      _sideStepUntil = now + kSideStepSeconds;
+      _sideStepUntil = now + kSideStepSeconds * std::min(_streak, kLongestStreak);
+      _checkAt = _sideStepUntil + kStuckSeconds;
       _replanAt = -1;
       return _sideStep;
     }
+    if (_streak > 0 && left < _streakDistance - kStreakOver) _streak = 0;
   }
   if (now >= _replanAt) Plan(player, now);
   while (_corner < _path.corners.size() && Flat(player, _path.corners[_corner]) < kCornerReach) ++_corner;

@@ -1,7 +1,7 @@
 #pragma once
 // Walks the player to a point with the joystick: asks the navigation mesh for a path, steers the
 // stick along its corners, asks again now and then (zones open, the mesh changes), and gets
-// unstuck by side-stepping when the character makes no headway. Where the mesh does not reach
+// unstuck by side-stepping, wider and wider, when the character makes no headway. Where the mesh does not reach
 // (the target off it, the player in the water), it steers straight at the target.
 #include "engine/core/Math.h"
 #include "engine/nav/NavMesh.h"
@@ -17,8 +17,12 @@ class Steering {
   /// Headway checked every kStuckSeconds: under kStuckDistance the player is stuck.
   static constexpr double kStuckSeconds = 0.75;
   static constexpr float kStuckDistance = 0.4f;
-  /// Length of a side-step, seconds.
+  /// Length of the first side-step of a streak, seconds; the n-th lasts n times as long (up to
+  /// kLongestStreak times).
   static constexpr double kSideStepSeconds = 0.5;
+  static constexpr int kLongestStreak = 6;
+  /// A streak of side-steps ends once the target is this much nearer than at its start.
+  static constexpr float kStreakOver = 2.0f;
 
   /// Heads for `target` (world point); there once within `radius` (horizontal distance).
   void Go(const engine::Vector3& target, float radius);
@@ -51,6 +55,8 @@ class Steering {
   double _sideStepUntil = -1;
   engine::Vector2 _sideStep{0};
   int _sideSteps = 0;
+  int _streak = 0;
+  float _streakDistance = 0;
 };
 
 }  // namespace app::autopilot

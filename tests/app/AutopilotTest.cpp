@@ -91,6 +91,12 @@ TEST(AutopilotPlanner, TheTablePicksTheFirstRowThatApplies) {
       {"a result panel waits", [](Sight& s) { s.continueButton = Id(40); }, "continue", 40},
       {"the reward shows", [](Sight& s) { s.rewards = {{Id(50), {0, 0, -215}}}; }, "reward", 50},
       {"in the battle", [](Sight& s) { s.inBattle = true; }, "fight", 0},
+      {"an enemy in reach, even before a reward",
+       [](Sight& s) {
+         s.enemyNear = true;
+         s.rewards = {{Id(50), {0, 0, -215}}};
+       },
+       "fight-near", 0},
       {"all paid: the battle gate",
        [](Sight& s) {
          s.payPoints.clear();
@@ -162,6 +168,13 @@ TEST(AutopilotPlanner, AZoneChosenAgainIsLeftFirstAndStallsEndAGoal) {
   EXPECT_GT(glm::distance(out.position, Vector3(18, 0, -14)), 8.0f);
   st.arrivedAt = -1;  // never got there: no need to leave
   EXPECT_FALSE(app::autopilot::NeedsStepOut(st, app::autopilot::Decide(s), s, out));
+
+  // A result panel, the reward or a fight cannot wait for a walk to end; other rows can.
+  s.continueButton = Id(40);
+  EXPECT_TRUE(app::autopilot::Preempts(app::autopilot::Decide(s), st.goal));
+  s.continueButton = {};
+  Hold(s, RT::Wood, 10);
+  EXPECT_FALSE(app::autopilot::Preempts(app::autopilot::Decide(s), st.goal));
 }
 
 class AutopilotSteering : public camp::test::EngineTest {};
@@ -185,6 +198,16 @@ TEST_F(AutopilotSteering, StraightWithoutAMeshRestsThereAndSideStepsWhenStuck) {
   EXPECT_GT(std::abs(stick.x), 0.7f);  // across the way
   EXPECT_LT(stick.y, 0.0f);            // and back a little
   EXPECT_NEAR(glm::length(stick), 1, 1e-3f);
+  // Still blocked after it: the next step goes the other way, twice as long.
+  const double first = t;
+  int frames = 0;
+  for (; t < first + 4 && steer.sideSteps() == 1; t += 1.0 / 60) steer.Update({0, 0, 0}, t);
+  ASSERT_EQ(steer.sideSteps(), 2);
+  for (stick = steer.Update({0, 0, 0}, t); stick.x < -0.7f; stick = steer.Update({0, 0, 0}, t)) {
+    ++frames;
+    t += 1.0 / 60;
+  }
+  EXPECT_NEAR(frames, 60, 2);  // 1 s to the left
   steer.Stop();
   EXPECT_EQ(steer.Update({0, 0, 0}, t + 1), engine::Vector2(0));
 }
