@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-# -g1: line tables only, enough for the sanitizers' stack traces, and a quarter of the disk of -g.
+# -g1: line tables only, enough for the sanitizers' stack traces, and a fifth less disk than -g.
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCAMP_SANITIZE=ON -DCAMP_BENCH=OFF
 cmake --build build/debug
 export CAMP_REQUIRE_DISPLAY=1 SDL_AUDIODRIVER=dummy

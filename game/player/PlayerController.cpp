@@ -107,6 +107,26 @@ bool PlayerController::IsPlayerOnWaterGround() const { return transform().positi
 void PlayerController::ToggleSmokeTrail(bool state) { Toggle(smokeTrail.Get(), state); }
 void PlayerController::ToggleWaveTrail(bool state) { Toggle(waveTrail.Get(), state); }
 
+// Water -----------------------------------------------------------------------------------------
+
+void PlayerController::DiveInWater() {
+  PlayAnim(AnimatorParams::IsDiving(), true);
+  ToggleSmokeTrail(false);
+}
+
+void PlayerController::StartSwimming() {
+  if (!IsPlayerOnWaterGround()) return;
+  GameController::Vibrate();
+  if (engine::ParticleSystem* splash = waterSplashParticle.Get()) splash->Play();
+  PlayAnim(AnimatorParams::IsDiving(), false);
+  if (game::AudioManager* audio = Manager::AudioManager()) audio->Play(SoundConstants::Clip_WaterSplash);
+  ToggleWaveTrail(true);
+}
+
+void PlayerController::StartWalkingAgain() {
+  if (!IsPlayerOnWaterGround()) PlayAnim(AnimatorParams::Walk());
+}
+
 // Harvesting ------------------------------------------------------------------------------------
 
 void PlayerController::HarvestStep() {
@@ -238,6 +258,9 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
       .ReadOnly("IsPlayerOnWaterGround", &P::IsPlayerOnWaterGround)
       .Method("ToggleSmokeTrail", &P::ToggleSmokeTrail)
       .Method("ToggleWaveTrail", &P::ToggleWaveTrail)
+      .Method("DiveInWater", &P::DiveInWater)
+      .Method("StartSwimming", &P::StartSwimming)
+      .Method("StartWalkingAgain", &P::StartWalkingAgain)
       .Method("PlayScissorAnim", &P::PlayScissorAnim)
       .Method("SpawnCollectible", &P::SpawnCollectible)
       .Method("EmptyCallback", &P::EmptyCallback);

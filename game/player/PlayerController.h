@@ -1,10 +1,11 @@
 #pragma once
 // The player character: reads the virtual joystick, turns towards the stick with smoothing,
 // walks along its facing through the character controller, drives its walk and swim animation,
-// tells whether it stands at water level and switches its two trails. Standing still next to a
-// resource source it harvests it: the axe for trees, scissors for ground plants, the strokes
-// reported back by the animation's clip events. Standing still near an enemy it fights the
-// nearest one (PlayerCombat.cpp); its death reports the defeat.
+// tells whether it stands at water level, dives, swims and walks out again when the water volumes
+// say so, and switches its two trails. Standing still next to a resource source it harvests it:
+// the axe for trees, scissors for ground plants, the strokes reported back by the animation's clip
+// events. Standing still near an enemy it fights the nearest one (PlayerCombat.cpp); its death
+// reports the defeat.
 #include "engine/anim/Animation.h"
 #include <vector>
 
@@ -73,6 +74,14 @@ class PlayerController : public CachedAnimator {
   bool IsPlayerOnWaterGround() const;
   void ToggleSmokeTrail(bool state);
   void ToggleWaveTrail(bool state);
+
+  // Water (called by the dive and swim triggers).
+  /// Starts the dive animation (`IsDiving`) and stops the smoke trail.
+  void DiveInWater();
+  /// In the water only: a haptic pulse, the splash, `IsDiving` off, the splash sound, the wave trail.
+  void StartSwimming();
+  /// Out of the water only: fires `Walk`, which takes the animation from swimming to walking.
+  void StartWalkingAgain();
 
   // Harvesting: clip events of the character's animation call these by name.
   /// Start of a cutting motion: shows the scissors and plays their animation.
