@@ -48,7 +48,12 @@ void AllySoldier::ChaseEnemy() {
   const engine::Transform* enemy = Extentions::Random(wave->enemies).Get();
   if (!enemy) return;
   _isChasing = true;
-  SetAgentTarget(enemy->position(), {});
+  // Arriving where the enemy stood without meeting anyone (it fell to another hand) ends the
+  // march, so the next frame sends it on to another enemy of the wave.
+  engine::Ref<AllySoldier> self(this);
+  SetAgentTarget(enemy->position(), [self] {
+    if (AllySoldier* me = self.Get()) me->_isChasing = false;
+  });
 }
 
 void AllySoldier::StopChasing() {

@@ -1,7 +1,8 @@
 #pragma once
 // The player's soldier, beside its Soldier on the same object (sharing its navigation agent):
 // during a battle it marches on a random enemy of the first current wave until its soldier
-// finds a target, stops to fight, and marches again when left without one.
+// finds a target, stops to fight, and marches again when left without one (or when it reaches
+// the spot of an enemy that fell meanwhile).
 #include "engine/core/Ref.h"
 #include "engine/packages/Signal.h"
 #include "game/combat/Soldier.h"

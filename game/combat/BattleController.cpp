@@ -88,6 +88,13 @@ void BattleController::CheckWaves(Wave& wave) {
     }
 }
 
+void BattleController::EndBattle() {
+  for (std::size_t i = 0; i < AvailableSoldiers.size(); ++i)
+    if (AllySoldier* ally = AvailableSoldiers[i].Get()) ally->GameOver();
+  if (const engine::GameObject* area = battleArea.Get())
+    for (Soldier* soldier : area->GetComponentsInChildren<Soldier>(true)) soldier->GameOver();
+}
+
 void BattleController::AddWave(Wave& wave) {
   if (std::find(currentWaves.begin(), currentWaves.end(), &wave) == currentWaves.end()) currentWaves.emplace_back(&wave);
 }
@@ -117,7 +124,8 @@ void BattleController::Reflect(engine::TypeBuilder<BattleController>& t) {
       .RuntimeField("currentWaves", &BattleController::currentWaves)
       .RuntimeField("AvailableSoldiers", &BattleController::AvailableSoldiers)
       .RuntimeField("_battleStarted", &BattleController::_battleStarted)
-      .Method("SwitchToBattle", &BattleController::SwitchToBattle);
+      .Method("SwitchToBattle", &BattleController::SwitchToBattle)
+      .Method("EndBattle", &BattleController::EndBattle);
 }
 
 namespace {

@@ -47,6 +47,9 @@ class BattleController : public CachedBehaviour {
   /// A wave reports that its last enemy died: it leaves currentWaves; with none left the
   /// all-clear is raised and the allies stop, else the allies turn to the first current wave.
   void CheckWaves(Wave& wave);
+  /// The battle is over (a scene binding, e.g. to the game's result): every posted ally and
+  /// every soldier of the battle area stops for good; their animation callbacks do nothing after.
+  void EndBattle();
   /// A wave joins currentWaves (at its end; nothing when listed already).
   void AddWave(Wave& wave);
   /// An ally reached its post (nothing when listed already).

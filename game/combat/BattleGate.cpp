@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
-#include "game/player/PlayerController.h"
+#include "game/player/PlayerBody.h"
 
 namespace game {
 namespace {
@@ -10,7 +10,7 @@ const bool kRegistered = engine::RegisterType<BattleGate>("BattleGate");
 }
 
 void BattleGate::OnTriggerEnter(engine::Collider& other) {
-  if (_opened || !enabled() || !other.GetComponent<PlayerController>()) return;
+  if (_opened || !enabled() || !PlayerBodyOf(other)) return;
   _opened = true;
   onPlayerEnter.Invoke();
 }

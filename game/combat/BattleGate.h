@@ -1,7 +1,8 @@
 #pragma once
-// The battle gate: a trigger volume at the camp's edge. The first time the player walks into it
-// its scene events run (the battle start and the camera's battle framing); later entries, or a
-// second collider of the player, do nothing, so the battle is never started twice from here.
+// The battle gate: a trigger volume at the camp's edge. The first time the player's body walks
+// into it its scene events run (the battle start and the camera's battle framing); later entries
+// do nothing, so the battle is never started twice from here. The player's own trigger volumes
+// (the pick-up sphere) do not count: they reach the gate long before the player does.
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/SceneEvent.h"
@@ -14,7 +15,7 @@ namespace game {
 
 class BattleGate : public engine::Behaviour {
  public:
-  /// Runs once, when the player (a collider carrying a PlayerController) first enters.
+  /// Runs once, when the player's body (a solid collider carrying a PlayerController) first enters.
   engine::SceneEvent<> onPlayerEnter;
 
   void OnTriggerEnter(engine::Collider& other) override;

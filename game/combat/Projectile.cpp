@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/packages/Health.h"
+#include "game/combat/HitEffects.h"
 #include "game/core/Manager.h"
 #include "game/core/PoolManager.h"
 
@@ -45,7 +45,7 @@ void Projectile::HitTarget() {
     if (engine::Health* health = target->GetComponent<engine::Health>()) {
       health->Damage(static_cast<float>(_damageAmount));
       if (const engine::GameObject* effect = hitEffectPrefab.Get())
-        engine::Destroy(engine::Instantiate(*effect, CachedTransform->position(), CachedTransform->rotation()), kHitEffectSeconds);
+        HitEffects::Show(*effect, CachedTransform->position(), CachedTransform->rotation(), kHitEffectSeconds);
     }
   Release();
 }

@@ -18,12 +18,12 @@ class Projectile : public PooledObject {
 
   /// World units per second.
   float speed = 70;
-  /// Effect template made where the projectile hits, removed 1 s later; may be null.
+  /// Effect template shown where the projectile hits, for 1 s (HitEffects); may be null.
   engine::Ref<engine::GameObject> hitEffectPrefab;
 
   /// Aims at `target` (null sends it back to the pool) and starts flying; `damage` on arrival.
   void SeekTarget(engine::Transform* target, std::int32_t damage);
-  /// Damages the target's health (if any), makes the hit effect, and goes back to the pool.
+  /// Damages the target's health (if any) and shows the hit effect there, then goes back to the pool.
   void HitTarget();
 
   void OnObjectSpawn() override;

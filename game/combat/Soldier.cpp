@@ -63,9 +63,8 @@ void Soldier::Update() {
 }
 
 bool Soldier::TargetAlive() const {
-  const engine::Transform* target = _targetEnemy.Get();
-  if (!target) return false;
-  const engine::Health* health = target->GetComponent<engine::Health>();
+  if (!_targetEnemy) return false;
+  const engine::Health* health = _targetHealth.Get();
   return !health || !health->IsDead();
 }
 
@@ -106,12 +105,14 @@ void Soldier::SearchForTarget() {
   if (!nearest) return;
   _canSearch = false;
   _targetEnemy = &nearest->transform();
+  _targetHealth = nearest->transform().GetComponent<engine::Health>();
   _targetFound = true;
   AttackEnemy();
 }
 
 void Soldier::DropTarget() {
   _targetEnemy.Reset();
+  _targetHealth.Reset();
   _targetFound = false;
   _attacking = false;
   // Nothing left to strike: the attack animation stops, and a projectile in hand goes back.
@@ -164,11 +165,6 @@ void Soldier::OnDeath() {
   engine::Tweens::MoveY(&body, body.position().y - kSinkDepth, kSinkSeconds).SetDelay(kSinkDelay).OnComplete([self] {
     if (engine::GameObject* go = self.Get()) engine::Destroy(go, kRemoveDelay);
   });
-}
-
-void Soldier::OnDestroy() {
-  NavAgent::OnDestroy();
-  DropHeld();
 }
 
 void Soldier::SpawnProjectileFrom(std::uint8_t poolKey, engine::Transform* shootPoint, engine::Ref<Projectile>& held) {

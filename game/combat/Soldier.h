@@ -63,7 +63,6 @@ class Soldier : public NavAgent {
   void Start() override;
   /// Arrival, then (unless the battle is over) the target check, the search and the turn.
   void Update() override;
-  void OnDestroy() override;
 
   static void Reflect(engine::TypeBuilder<Soldier>& t);
 
@@ -71,8 +70,8 @@ class Soldier : public NavAgent {
   Soldier() = default;
   /// True while animation callbacks may act: alive and the battle not over.
   bool CanAct() const { return !_gameOver && !IsDead(); }
-  /// Hook for the kinds: the soldier died, stopped for good, lost its target or is going away,
-  /// so whatever it holds goes back.
+  /// Hook for the kinds: the soldier died, stopped for good or lost its target, so whatever it
+  /// holds goes back. (Not on removal: what rides in its hand is removed with it.)
   virtual void DropHeld() {}
 
   /// The throwers' shared steps (SoldierRed, SoldierPurple). Takes a projectile from by-key pool
@@ -95,6 +94,7 @@ class Soldier : public NavAgent {
 
   engine::Ref<engine::Health> _hsc;
   engine::Ref<engine::Transform> _targetEnemy;
+  engine::Ref<engine::Health> _targetHealth;  // the target's, taken with it (may be null)
   std::vector<engine::Ref<engine::Material>> _myMat;
   std::vector<engine::Color> _originalColors;  // of _myMat, restored before each flash
   std::vector<engine::Collider*> _hits;        // the search's query buffer, reused every frame

@@ -1,6 +1,6 @@
 #include "game/combat/SoldierBlue.h"
 
-#include "engine/core/World.h"
+#include "game/combat/HitEffects.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {
@@ -20,7 +20,7 @@ void SoldierBlue::HitEnemy() {
   health->Damage(static_cast<float>(attackPower));
   if (const engine::GameObject* effect = hitParticle.Get()) {
     const engine::Vector3 at = target->position() + engine::Vector3(0, kHitEffectHeight, 0);
-    engine::Destroy(engine::Instantiate(*effect, at, engine::Quaternion(1, 0, 0, 0)), kHitEffectSeconds);
+    HitEffects::Show(*effect, at, engine::Quaternion(1, 0, 0, 0), kHitEffectSeconds);
   }
 }
 

@@ -17,7 +17,7 @@ class SoldierBlue : public Soldier {
 
   /// The shock wave played at each stroke; may be null.
   engine::Ref<engine::ParticleSystem> waveParticle;
-  /// Effect template made at each blow and removed 1 s later; may be null.
+  /// Effect template shown above the target at each blow for 1 s (HitEffects); may be null.
   engine::Ref<engine::GameObject> hitParticle;
 
   SoldierBlue() { attackPower = 2; }

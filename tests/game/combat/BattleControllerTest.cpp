@@ -151,6 +151,38 @@ TEST_F(BattleControllerTest, TheBattleStartsOnceMovesEveryoneAndTheAlliesMarchOn
   EXPECT_TRUE(ally.MySoldier()->gameObject().activeSelf());
 }
 
+TEST_F(BattleControllerTest, AnAllyWhoseEnemyFellBeforeItArrivedMarchesOnAnotherOfTheWave) {
+  Load({Camp(), Unit("AllyBlue", "Ally", 0, -10, kStrong)},
+       {WaveObject("Wave1", 0, {Unit("SoldierBlue", "E1", -8, 0, kWeak), Unit("SoldierBlue", "E2", 8, 0, kWeak)})}, Refs());
+  AllySoldier& ally = Post("Ally");
+  Controller().SwitchToBattle();
+  Frames(3);
+  ASSERT_TRUE(ally.isChasing());
+  const bool first = math::Distance(ally.agent->destination(), Vector3(-8, 0, 0)) < 0.5f;
+  const std::string chosen = first ? "E1" : "E2", other = first ? "E2" : "E1";
+  Kill(chosen);  // by another hand, long before the ally gets there
+  for (int i = 0; i < 900 && !HealthOf(other).IsDead(); ++i) Frames(1);
+  EXPECT_TRUE(HealthOf(other).IsDead());
+  EXPECT_EQ(Probe().clears, 1);
+}
+
+TEST_F(BattleControllerTest, TheEndOfTheBattleStopsAlliesAndEnemiesForGood) {
+  Load({Camp(), Unit("AllyRed", "Ally", 0, 0)}, {WaveObject("Wave1", 0, {Unit("SoldierPurple", "E1", 0, 5)})}, Refs());
+  AllySoldier& ally = Post("Ally");
+  Controller().SwitchToBattle();
+  Seconds(0.3);  // both have a projectile in hand
+  auto& red = Get<SoldierRed>("Ally");
+  ASSERT_NE(red.heldProjectile(), nullptr);
+  Controller().EndBattle();
+  EXPECT_FALSE(ally.inBattle);
+  EXPECT_TRUE(red.gameOver());
+  EXPECT_TRUE(Get("E1").gameOver());
+  EXPECT_EQ(red.heldProjectile(), nullptr);
+  const float health = HealthOf("Ally").currentHealth + HealthOf("E1").currentHealth;
+  Seconds(3);
+  EXPECT_EQ(HealthOf("Ally").currentHealth + HealthOf("E1").currentHealth, health);
+}
+
 TEST_F(BattleControllerTest, DeadOrRemovedAlliesLeaveTheList) {
   Load({Camp(), Unit("AllyBlue", "A1", 0, 0), Unit("AllyRed", "A2", 3, 0), Unit("AllyPurple", "A3", 6, 0)},
        {WaveObject("Wave1", 0, {Unit("SoldierBlue", "E1", 0, 20)})}, Refs());

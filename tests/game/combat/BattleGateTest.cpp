@@ -1,4 +1,5 @@
-// The battle gate opens once: on the player's first entry, not for other bodies, and never again.
+// The battle gate opens once: on the player's body's first entry (not its pick-up sphere, not other
+// bodies), and never again.
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/AssetDatabase.h"
@@ -20,6 +21,7 @@ class BattleGateTest : public camp::test::EngineTest {
                                       {"type": "BattleGate"}]},
       {"name": "Player", "layer": 8, "position": [10, 0, 0], "components": [
         {"type": "CharacterController", "center": [0, 1, 0], "radius": 0.5, "height": 2},
+        {"type": "SphereCollider", "isTrigger": true, "radius": 5},
         {"type": "Animator", "controller": "anim/Player"}, {"type": "PlayerController"}]},
       {"name": "Crate", "position": [-10, 0, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
                                                                 {"type": "BoxCollider", "center": [0, 0.5, 0]}]}
@@ -36,10 +38,13 @@ class BattleGateTest : public camp::test::EngineTest {
   int _opened = 0;
 };
 
-TEST_F(BattleGateTest, OpensOnThePlayersFirstEntryOnly) {
+TEST_F(BattleGateTest, OpensOnThePlayersBodysFirstEntryOnly) {
   Place("Crate", {0, 0, 0});  // a body that is not the player
   EXPECT_EQ(_opened, 0);
   EXPECT_FALSE(Gate().Opened());
+
+  Place("Player", {5, 0, 0});  // the pick-up sphere reaches the gate, the body does not
+  EXPECT_EQ(_opened, 0);
 
   Place("Player", {0, 0, 0});
   EXPECT_EQ(_opened, 1);

@@ -122,6 +122,16 @@ TEST_F(SoldierTest, AProjectileHomesAtSeventyUnitsPerSecondAndOnlyHurtsWhatHasHe
   Seconds(0.2);
   EXPECT_FALSE(q->gameObject().activeSelf());
   EXPECT_EQ(Count("PurpleHitEffect(Clone)"), 1);  // the first hit's only
+  Seconds(0.8);
+  EXPECT_EQ(Count("PurpleHitEffect(Clone)"), 0);  // shown for a second
+
+  Projectile* r = FromPool(PoolTypes::Key_PurpleProjectile);
+  r->SeekTarget(&GameObject::Find("Target")->transform(), 3);
+  Seconds(0.2);
+  EXPECT_EQ(Count("PurpleHitEffect(Clone)"), 1);
+  int copies = 0;  // the finished effect was shown again
+  for (GameObject* go : World::Objects()) copies += go && go->name == "PurpleHitEffect(Clone)";
+  EXPECT_EQ(copies, 1);
 }
 
 TEST_F(SoldierTest, AProjectileWhoseTargetIsGoneGoesBackToThePool) {
