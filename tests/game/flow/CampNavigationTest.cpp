@@ -1,6 +1,8 @@
 // Every place of the camp a player (or the autopilot) walks to can be reached on the navigation
 // mesh from the start: each level of assets/scenes/camp with all its zones opened, paths asked
-// from the player's start to every pay point, storage, source, counter and potion station.
+// from the player's start to every pay point, storage, source, counter and potion station. The
+// water crossing is walked by the character itself (dive, swim, lift), not on the mesh: what lies
+// beyond it is reached from the far bank where the crossing lands the player.
 #include <unistd.h>
 
 #include <cmath>
@@ -79,7 +81,11 @@ TEST_P(CampNavigationTest, EveryPlaceOfTheLevelIsReachableFromTheStart) {
 
   GameObject* player = GameObject::Find("Player");
   ASSERT_NE(player, nullptr);
-  const Vector3 start = player->transform().position();
+  std::vector<Vector3> starts = {player->transform().position()};
+  for (engine::Transform* zone : level->transform().children())
+    if (zone->gameObject().name == "WaterCrossing")
+      for (engine::Transform* part : zone->children())
+        if (part->gameObject().name == "FarBank") starts.push_back(part->position() + Vector3(0, 2, 0));
   struct Place {
     std::string path;
     Vector3 at;
@@ -99,10 +105,14 @@ TEST_P(CampNavigationTest, EveryPlaceOfTheLevelIsReachableFromTheStart) {
   engine::NavMeshPath path;
   for (const Place& place : places) {
     SCOPED_TRACE(place.path);
-    ASSERT_TRUE(engine::NavMesh::CalculatePath(start, place.at, engine::NavMesh::AllAreas, path)) << "no mesh under the start";
-    const Vector3 end = path.corners.back();
-    EXPECT_LT(std::hypot(end.x - place.at.x, end.z - place.at.z), kNearEnough)
-        << "the path ends at (" << end.x << ", " << end.z << ")";
+    float nearest = 1e9f;
+    Vector3 end{0};
+    for (const Vector3& start : starts) {
+      ASSERT_TRUE(engine::NavMesh::CalculatePath(start, place.at, engine::NavMesh::AllAreas, path)) << "no mesh under a start";
+      const float miss = std::hypot(path.corners.back().x - place.at.x, path.corners.back().z - place.at.z);
+      if (miss < nearest) nearest = miss, end = path.corners.back();
+    }
+    EXPECT_LT(nearest, kNearEnough) << "the nearest path ends at (" << end.x << ", " << end.z << ")";
   }
 }
 
