@@ -44,7 +44,7 @@ engine::ObjectId Autopilot::Steer() {
 
   engine::ObjectId tap;
   if (_frames++ % kLookEveryFrames == 0 || _state.goal.action == Action::None) {
-    const autopilot::Sight sight = autopilot::Look();
+    const autopilot::Sight sight = _perception.Look();
     const autopilot::Goal next = autopilot::Decide(sight);
     if (_state.goal.action == Action::None || autopilot::Finished(_state, sight) || autopilot::Preempts(next, _state.goal))
       Choose(sight, next);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/autopilot/Perception.h"
 #include "app/autopilot/Planner.h"
 #include "app/autopilot/Steering.h"
 #include "engine/core/Object.h"
@@ -31,6 +32,7 @@ class Autopilot {
  private:
   void Choose(const autopilot::Sight& sight, const autopilot::Goal& next);
 
+  autopilot::Perception _perception;
   autopilot::GoalState _state;
   autopilot::Steering _steering;
   engine::ObjectId _player;

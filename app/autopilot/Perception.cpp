@@ -50,10 +50,24 @@ void LookAtHud(Sight& sight) {
 
 // A source stands whole enough to harvest while it sits on the harvest layer (cut down, it
 // shows its stump and leaves that layer).
-void LookAtSources(Sight& sight) {
-  for (const game::ResourceProvider* source : engine::World::FindObjectsOfType<game::ResourceProvider>())
+// Live ones of `list` on active objects.
+template <class T, class Fn>
+void ForActive(const std::vector<engine::Ref<T>>& list, Fn fn) {
+  for (const engine::Ref<T>& ref : list)
+    if (const T* c = ref.Get(); c && c->gameObject().activeInHierarchy()) fn(c);
+}
+
+template <class T>
+void Gather(std::vector<engine::Ref<T>>& out) {
+  out.clear();
+  for (T* c : engine::World::FindObjectsOfType<T>(true)) out.emplace_back(c);
+}
+
+void LookAtSources(Sight& sight, const std::vector<engine::Ref<game::ResourceProvider>>& list) {
+  ForActive(list, [&](const game::ResourceProvider* source) {
     sight.sources.push_back({source->gameObject().id(), source->transform().position(), source->myResourceType,
                              source->gameObject().layer == game::ResourceProvider::kHarvestLayer});
+  });
 }
 
 // The kind a badge stands for, from its icon.
@@ -73,8 +87,8 @@ bool BadgeKind(const game::RequiredCollectibleUI& badge, ResourceType& kind) {
   return false;
 }
 
-void LookAtPayPoints(Sight& sight) {
-  for (const game::Unlockable* point : engine::World::FindObjectsOfType<game::Unlockable>()) {
+void LookAtPayPoints(Sight& sight, const std::vector<engine::Ref<game::Unlockable>>& list) {
+  ForActive(list, [&](const game::Unlockable* point) {
     PayPointView view{point->gameObject().id(), point->gameObject().name, point->transform().position(), {}, point->InUnlockProcess()};
     for (const game::RequiredResources& r : point->_UnlockRequirement.requestList) {
       const game::RequiredCollectibleUI* badge = r._CollectibleUI.Get();
@@ -82,15 +96,16 @@ void LookAtPayPoints(Sight& sight) {
       if (!badge || !BadgeKind(*badge, kind)) continue;
       if (const int left = ReadCounter(TextOf(badge->qtyText.Get())); left > 0) view.owed.push_back({kind, left});
     }
-    if (view.owed.empty() && !view.closing) continue;  // no badges to read: nothing to pay there
+    if (view.owed.empty() && !view.closing) return;  // no badges to read: nothing to pay there
     sight.payPoints.push_back(std::move(view));
-  }
+  });
 }
 
-void LookAtStorages(Sight& sight) {
-  for (const game::ResourceStorage* storage : engine::World::FindObjectsOfType<game::ResourceStorage>())
+void LookAtStorages(Sight& sight, const std::vector<engine::Ref<game::ResourceStorage>>& list) {
+  ForActive(list, [&](const game::ResourceStorage* storage) {
     sight.storages.push_back({storage->gameObject().id(), storage->transform().position(), storage->storageResourceType,
                               storage->StoredCount(), storage->maxCapacity});
+  });
 }
 
 // "12/20" → 12 and 20.
@@ -102,8 +117,8 @@ bool ReadLabel(const std::string& text, int& count, int& capacity) {
   return true;
 }
 
-void LookAtCounters(Sight& sight) {
-  for (const game::SellArea* counter : engine::World::FindObjectsOfType<game::SellArea>()) {
+void LookAtCounters(Sight& sight, const std::vector<engine::Ref<game::SellArea>>& list) {
+  ForActive(list, [&](const game::SellArea* counter) {
     CounterView view{counter->gameObject().id(), counter->transform().position(), {}};
     for (const game::ShopResource& good : counter->sellableResources.shopResources) {
       const engine::Text* label = good.uiText.Get();
@@ -112,13 +127,13 @@ void LookAtCounters(Sight& sight) {
       view.goods.push_back(g);
     }
     sight.counters.push_back(std::move(view));
-  }
+  });
 }
 
-void LookAtStations(Sight& sight) {
-  for (const game::PotionTrigger* station : engine::World::FindObjectsOfType<game::PotionTrigger>()) {
+void LookAtStations(Sight& sight, const std::vector<engine::Ref<game::PotionTrigger>>& list) {
+  ForActive(list, [&](const game::PotionTrigger* station) {
     const game::ResourceStorage* storage = station->myStorage.Get();
-    if (!storage) continue;
+    if (!storage) return;
     StationView view{station->gameObject().id(), station->transform().position(), storage->storageResourceType, {}, 0, 0, {}};
     for (const game::ResourceForPortion& r : station->requiredRes) view.recipe.push_back({r.resType, r.qty});
     view.pending = ReadCounter(TextOf(station->pendingCountText.Get()));
@@ -128,24 +143,30 @@ void LookAtStations(Sight& sight) {
       for (const engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
         if (button->isActiveAndEnabled() && button->IsInteractable()) view.buyButton = button->gameObject().id();
     sight.stations.push_back(std::move(view));
-  }
+  });
 }
 
-// Active objects carrying a component of the registered type `typeName` (none when the build
-// has no such type: the level's battle and reward are looked for by name).
-void LookFor(const char* typeName, std::vector<SpotView>& out) {
+// Objects carrying a component of the registered type `typeName`, inactive ones too (none when
+// the build has no such type: the level's battle and reward are looked for by name).
+void GatherNamed(const char* typeName, std::vector<engine::Ref<engine::GameObject>>& out) {
+  out.clear();
   const engine::TypeInfo* wanted = engine::TypeRegistry::Find(typeName);
   if (!wanted) return;
-  for (const engine::GameObject* go : engine::World::Objects()) {
-    if (!go || !go->activeInHierarchy()) continue;
+  for (engine::GameObject* go : engine::World::Objects()) {
+    if (!go) continue;
     for (const auto& c : go->components()) {
       const engine::TypeInfo* type = engine::TypeRegistry::Find(std::type_index(typeid(*c)));
       if (type && type->IsA(*wanted)) {
-        out.push_back({go->id(), go->transform().position()});
+        out.emplace_back(go);
         break;
       }
     }
   }
+}
+
+void LookFor(const std::vector<engine::Ref<engine::GameObject>>& list, std::vector<SpotView>& out) {
+  for (const engine::Ref<engine::GameObject>& ref : list)
+    if (const engine::GameObject* go = ref.Get(); go && go->activeInHierarchy()) out.push_back({go->id(), go->transform().position()});
 }
 
 }  // namespace
@@ -163,27 +184,29 @@ namespace {
 bool EnemyNear(const game::PlayerController& player) {
   const engine::Vector3 here = player.transform().position();
   const float reach = player.attackRadius + 1;
-  for (const engine::Health* health : engine::World::FindObjectsOfType<engine::Health>()) {
-    const engine::GameObject& go = health->gameObject();
-    if (health->IsDead() || !(player.enemyLayer.value & (1u << go.layer))) continue;
-    const engine::Vector3 d = go.transform().position() - here;
-    if (d.x * d.x + d.z * d.z <= reach * reach) return true;
+  // Enemies come and go (snakes, waves): looked for each time, on the enemy layers only.
+  for (const engine::GameObject* go : engine::World::Objects()) {
+    if (!go || !(player.enemyLayer.value & (1u << go->layer)) || !go->activeInHierarchy()) continue;
+    const engine::Vector3 d = go->transform().position() - here;
+    if (d.x * d.x + d.z * d.z > reach * reach) continue;
+    if (const engine::Health* health = go->GetComponent<engine::Health>(); health && !health->IsDead()) return true;
   }
   return false;
 }
 
 // The continue button of whichever result panel shows it.
-void LookAtPanels(Sight& sight) {
+void LookAtPanels(Sight& sight, const std::vector<engine::Ref<game::VictoryPanel>>& victories,
+                  const std::vector<engine::Ref<game::DefeatPanel>>& defeats) {
   auto shown = [](const engine::GameObject* button) {
     if (!button || !button->activeInHierarchy()) return false;
     const engine::Canvas* canvas = button->GetComponentInParent<engine::Canvas>();
     const engine::Button* b = button->GetComponent<engine::Button>();
     return canvas && canvas->isActiveAndEnabled() && b && b->IsInteractable() && button->transform().localScale().x > 0.9f;
   };
-  for (const game::VictoryPanel* panel : engine::World::FindObjectsOfType<game::VictoryPanel>())
-    if (shown(panel->continueButton.Get())) sight.continueButton = panel->continueButton->id();
-  for (const game::DefeatPanel* panel : engine::World::FindObjectsOfType<game::DefeatPanel>())
-    if (shown(panel->continueButton.Get())) sight.continueButton = panel->continueButton->id();
+  for (const auto& panel : victories)
+    if (panel && shown(panel->continueButton.Get())) sight.continueButton = panel->continueButton->id();
+  for (const auto& panel : defeats)
+    if (panel && shown(panel->continueButton.Get())) sight.continueButton = panel->continueButton->id();
 }
 
 }  // namespace
@@ -205,7 +228,25 @@ int ReadCounter(const std::string& text) {
   return number < 2e9 ? static_cast<int>(number + 0.5) : 2000000000;
 }
 
-Sight Look() {
+void Perception::Gather() {
+  const game::GameController* controller = game::Manager::GameController();
+  _scene = controller ? controller->gameObject().id() : engine::ObjectId{};
+  _gatheredAt = engine::Time::timeAsDouble();
+  autopilot::Gather(_sources);
+  autopilot::Gather(_payPoints);
+  autopilot::Gather(_storages);
+  autopilot::Gather(_counters);
+  autopilot::Gather(_stations);
+  autopilot::Gather(_victories);
+  autopilot::Gather(_defeats);
+  GatherNamed("RewardLoot", _rewards);
+  GatherNamed("BattleGate", _gates);
+}
+
+Sight Perception::Look() {
+  const game::GameController* controller = game::Manager::GameController();
+  const engine::ObjectId scene = controller ? controller->gameObject().id() : engine::ObjectId{};
+  if (!(scene == _scene) || _gatheredAt < 0 || engine::Time::timeAsDouble() - _gatheredAt > kRegatherSeconds) Gather();
   Sight sight;
   sight.time = engine::Time::timeAsDouble();
   sight.gameOver = game::GameController::IsGameOver();
@@ -218,15 +259,15 @@ Sight Look() {
     sight.enemyNear = EnemyNear(*player);
   }
   LookAtHud(sight);
-  LookAtSources(sight);
-  LookAtPayPoints(sight);
-  LookAtStorages(sight);
-  LookAtCounters(sight);
-  LookAtStations(sight);
-  LookFor("RewardLoot", sight.rewards);
+  LookAtSources(sight, _sources);
+  LookAtPayPoints(sight, _payPoints);
+  LookAtStorages(sight, _storages);
+  LookAtCounters(sight, _counters);
+  LookAtStations(sight, _stations);
+  LookFor(_rewards, sight.rewards);
   sight.inBattle = BattleStarted();
-  if (!sight.inBattle) LookFor("BattleGate", sight.battleGates);
-  LookAtPanels(sight);
+  if (!sight.inBattle) LookFor(_gates, sight.battleGates);
+  LookAtPanels(sight, _victories, _defeats);
   return sight;
 }
 

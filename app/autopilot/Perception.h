@@ -8,8 +8,20 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "game/core/ResourceType.h"
+
+namespace game {
+class DefeatPanel;
+class PotionTrigger;
+class ResourceProvider;
+class ResourceStorage;
+class SellArea;
+class Unlockable;
+class VictoryPanel;
+}  // namespace game
 
 namespace app::autopilot {
 
@@ -117,8 +129,30 @@ struct Sight {
   int Has(game::ResourceType kind) const { return holdings[static_cast<std::size_t>(Index(kind))]; }
 };
 
-/// Looks at the current scene.
-Sight Look();
+/// Looks at the current scene. What it looks at (the sources, pay points, piles, counters,
+/// stations, panels, reward and gate) is gathered once per scene, inactive ones too (zones open
+/// later), and again every kRegatherSeconds; enemies, which come and go, are looked for each time.
+class Perception {
+ public:
+  static constexpr double kRegatherSeconds = 10;
+
+  Sight Look();
+
+ private:
+  void Gather();
+
+  engine::ObjectId _scene;  // the game controller of the scene gathered
+  double _gatheredAt = -1;
+  std::vector<engine::Ref<game::ResourceProvider>> _sources;
+  std::vector<engine::Ref<game::Unlockable>> _payPoints;
+  std::vector<engine::Ref<game::ResourceStorage>> _storages;
+  std::vector<engine::Ref<game::SellArea>> _counters;
+  std::vector<engine::Ref<game::PotionTrigger>> _stations;
+  std::vector<engine::Ref<game::VictoryPanel>> _victories;
+  std::vector<engine::Ref<game::DefeatPanel>> _defeats;
+  std::vector<engine::Ref<engine::GameObject>> _rewards;
+  std::vector<engine::Ref<engine::GameObject>> _gates;
+};
 
 /// The battle is on (the registry's battle controller says so; false in a build without battles).
 bool BattleStarted();
