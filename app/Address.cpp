@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace app {
 using engine::Json;

@@ -11,7 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace game {
 class ResourceProvider;

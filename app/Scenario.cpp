@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/app/PlayerPrefs.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
+#include "app/StepKinds.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/core/KnownKeys.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeInfo.h"
 
 namespace app {
 using engine::Json;
@@ -15,26 +17,10 @@ using engine::LoadContext;
 
 namespace {
 
-const char* const kTopKeys[] = {"scene", "sceneInline", "assetsInline", "seed", "frameRate", "duration",
-                                "prefs", "files",       "platform",     "steps", "description"};
-
-struct KindInfo {
-  const char* key;
-  StepKind kind;
-  std::vector<const char*> extra;  // keys the step may carry besides "at" and its own
-};
-const KindInfo kKinds[] = {
-    {"joystick", StepKind::Joystick, {}}, {"call", StepKind::Call, {"args"}},     {"set", StepKind::Set, {"value"}},
-    {"probe", StepKind::Probe, {}},       {"move", StepKind::Move, {"position"}}, {"pause", StepKind::Pause, {}},
-    {"active", StepKind::Active, {"value"}}, {"tap", StepKind::Tap, {}},         {"quit", StepKind::Quit, {}},
-};
+constexpr std::string_view kTopKeys[] = {"scene", "sceneInline", "assetsInline", "seed",  "frameRate", "duration",
+                                         "prefs", "files",       "platform",     "steps", "description"};
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-void CheckKeys(const Json& object, const std::vector<std::string>& allowed, LoadContext& ctx) {
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) ctx.Fail("unknown key " + Quoted(it.key()));
-}
 
 const Json& Member(const Json& object, const char* key, LoadContext& ctx) {
   auto it = object.find(key);
@@ -45,48 +31,22 @@ const Json& Member(const Json& object, const char* key, LoadContext& ctx) {
 // Game time beyond a day is refused: a run that long is a mistake, and 1e300 would never end.
 constexpr double kMaxSeconds = 86400;
 
-void ExpectNumbers(const Json& v, std::size_t count, LoadContext& ctx) {
-  bool ok = v.is_array() && v.size() == count;
-  for (std::size_t i = 0; ok && i < count; ++i)
-    ok = v[i].is_number() && std::fabs(v[i].get<double>()) <= std::numeric_limits<float>::max();
-  if (!ok) ctx.Fail("expected an array of " + std::to_string(count) + " numbers, got " + engine::ShortDump(v));
-}
-
-std::string ObjectPath(const Json& v, LoadContext& ctx) {
-  if (!v.is_string() || v.get<std::string>().empty()) ctx.Fail("expected an object path string, got " + engine::ShortDump(v));
-  return v.get<std::string>();
-}
-
-// A JSON argument the operation's parameter type cannot take is refused now.
-void CheckArgs(const Step& step, LoadContext& ctx) {
-  const engine::MethodInfo& m = *step.address.method;
-  const std::size_t given = step.value.size();
-  if (given != static_cast<std::size_t>(m.arity))
-    ctx.FailAt(step.where + ".args", "operation " + Quoted(step.address.member) + " takes " + std::to_string(m.arity) + " argument" +
-             (m.arity == 1 ? "" : "s") + ", " + std::to_string(given) + " given");
-  if (given == 1 && m.readArg) {
-    auto args = ctx.Enter("args");
-    auto first = ctx.Enter(std::size_t{0});
-    m.readArg(step.value[0], ctx);
-  }
-}
-
-void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx);
-
 Step ReadStep(const Json& j, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("expected a step object");
   Step step;
-  const KindInfo* kind = nullptr;
-  for (const KindInfo& k : kKinds) {
+  const StepKind* kind = nullptr;
+  std::string kinds;
+  for (const StepKind& k : StepKinds()) {
+    kinds += (kinds.empty() ? "" : ", ") + std::string(k.key);
     if (!j.contains(k.key)) continue;
     if (kind) ctx.Fail(std::string("a step has one kind, found \"") + kind->key + "\" and \"" + k.key + "\"");
     kind = &k;
   }
-  if (!kind) ctx.Fail("expected one of joystick, call, set, probe, move, pause, active, tap, quit");
-  std::vector<std::string> allowed{"at", kind->key};
+  if (!kind) ctx.Fail("expected one of " + kinds);
+  std::vector<std::string_view> allowed{"at", kind->key};
   allowed.insert(allowed.end(), kind->extra.begin(), kind->extra.end());
-  CheckKeys(j, allowed, ctx);
-  step.kind = kind->kind;
+  engine::CheckKnownKeys(j, allowed, ctx);
+  step.kind = kind;
   step.where = ctx.path();
   {
     auto scope = ctx.Enter("at");
@@ -95,58 +55,8 @@ Step ReadStep(const Json& j, LoadContext& ctx) {
       ctx.Fail("expected seconds from 0 to 86400 (a day), got " + engine::ShortDump(at));
     step.at = at.get<double>();
   }
-  ReadKind(j, j[kind->key], step, ctx);
-  if (step.kind == StepKind::Call) CheckArgs(step, ctx);
+  kind->check(j, step, ctx);
   return step;
-}
-
-// The step's own key, then the keys that go with it.
-void ReadKind(const Json& j, const Json& main, Step& step, LoadContext& ctx) {
-  {
-    auto scope = ctx.Enter(StepKindName(step.kind));
-    switch (step.kind) {
-      case StepKind::Joystick:
-        ExpectNumbers(main, 2, ctx);
-        step.value = main;
-        break;
-      case StepKind::Pause:
-        if (!main.is_boolean()) ctx.Fail("expected true or false, got " + engine::ShortDump(main));
-        step.value = main;
-        break;
-      case StepKind::Quit:
-        if (main != true) ctx.Fail("expected true, got " + main.dump());
-        step.value = main;
-        break;
-      case StepKind::Move:
-      case StepKind::Active:
-      case StepKind::Tap:
-        step.objectPath = ObjectPath(main, ctx);
-        break;
-      case StepKind::Probe:
-      case StepKind::Set:
-      case StepKind::Call: {
-        if (!main.is_string()) ctx.Fail("expected an address string, got " + engine::ShortDump(main));
-        const AddressUse use = step.kind == StepKind::Probe ? AddressUse::Probe
-                               : step.kind == StepKind::Set ? AddressUse::Set
-                                                            : AddressUse::Call;
-        if (auto error = ParseAddress(main.get<std::string>(), use, step.address)) ctx.Fail(*error);
-        break;
-      }
-    }
-  }
-  if (step.kind == StepKind::Move) {
-    auto scope = ctx.Enter("position");
-    step.value = Member(j, "position", ctx);
-    ExpectNumbers(step.value, 3, ctx);
-  } else if (step.kind == StepKind::Active || step.kind == StepKind::Set) {
-    auto scope = ctx.Enter("value");
-    step.value = Member(j, "value", ctx);
-    if (step.kind == StepKind::Active && !step.value.is_boolean()) ctx.Fail("expected true or false, got " + engine::ShortDump(step.value));
-  } else if (step.kind == StepKind::Call) {
-    auto scope = ctx.Enter("args");
-    step.value = j.value("args", Json::array());
-    if (!step.value.is_array()) ctx.Fail("expected an array of arguments, got " + engine::ShortDump(step.value));
-  }
 }
 
 // A path that stays inside the data dir.
@@ -211,7 +121,7 @@ Scenario ReadScenario(const std::string& path) {
   const Json doc = engine::ReadJsonFile(path, path);
   LoadContext ctx(path);
   if (!doc.is_object()) ctx.Fail("expected a scenario object");
-  CheckKeys(doc, std::vector<std::string>(std::begin(kTopKeys), std::end(kTopKeys)), ctx);
+  engine::CheckKnownKeys(doc, kTopKeys, ctx);
 
   const bool hasScene = doc.contains("scene"), hasInline = doc.contains("sceneInline");
   if (hasScene == hasInline) ctx.Fail("expected either \"scene\" or \"sceneInline\"");
@@ -247,12 +157,6 @@ Scenario ReadScenario(const std::string& path) {
   }
   std::stable_sort(s.steps.begin(), s.steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
   return s;
-}
-
-const char* StepKindName(StepKind kind) {
-  for (const KindInfo& k : kKinds)
-    if (k.kind == kind) return k.key;
-  return "step";
 }
 
 }  // namespace app

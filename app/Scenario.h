@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "app/Address.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace app {
 
-enum class StepKind { Joystick, Call, Set, Probe, Move, Pause, Active, Tap, Quit };
+struct StepKind;  // app/StepKinds.h
 
 struct Step {
   /// Unscaled seconds since the run started.
   double at = 0;
-  StepKind kind = StepKind::Probe;
+  /// The step's kind (an entry of StepKinds()).
+  const StepKind* kind = nullptr;
   /// Where the step is in the file ("steps[3]"), for messages.
   std::string where;
   /// call, set, probe.
@@ -48,7 +49,5 @@ struct Scenario {
 
 /// Reads and checks a scenario file (types, fields and operations against the registered types).
 Scenario ReadScenario(const std::string& path);
-
-const char* StepKindName(StepKind kind);
 
 }  // namespace app

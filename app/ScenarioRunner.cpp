@@ -7,23 +7,22 @@
 
 #include "app/Scenario.h"
 #include "app/Services.h"
+#include "app/StepKinds.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
 
 namespace app {
 using engine::Json;
@@ -120,7 +119,7 @@ void CheckSetValues(const Scenario& s) {
   } cleanup{scratch};
   for (const Step& step : s.steps) {
     const Address& a = step.address;
-    if (step.kind != StepKind::Set || !a.field) continue;
+    if (step.kind->address != AddressUse::Set || !a.field) continue;
     LoadContext ctx(s.file);
     auto scope = ctx.Enter(step.where + ".value");
     if (a.component != "GameObject" && !FindMemberOwner(*scratch, a, false)) {
@@ -173,98 +172,18 @@ class Runner {
     LoadContext ctx(_s.file);
     ctx.resolveObject = [](std::string_view path) { return FindObject(path); };
     auto scope = ctx.Enter(step.where);
+    const StepKind& kind = *step.kind;
+    const bool probe = std::string_view(kind.event) == "probe";
     Json line = Json::object();
-    const bool addressed = step.kind == StepKind::Probe || step.kind == StepKind::Set || step.kind == StepKind::Call;
-    if (step.kind != StepKind::Probe) line["op"] = StepKindName(step.kind);
-    line["path"] = addressed ? step.address.text : step.objectPath;
-    std::string error;
-    switch (step.kind) {
-      case StepKind::Joystick:
-        line.erase("path");
-        line["value"] = step.value;
-        if (!FeedJoystick(step.value[0].get<float>(), step.value[1].get<float>()) && !_warnedNoJoystick) {
-          _warnedNoJoystick = true;  // once per run
-          engine::Debug::LogWarning(_s.file + ": " + step.where + ": the scene has no Joystick; joystick steps move nothing");
-        }
-        break;
-      case StepKind::Pause:
-        line.erase("path");
-        line["value"] = step.value;
-        engine::Runtime::SetPaused(step.value.get<bool>());
-        break;
-      case StepKind::Quit:
-        line.erase("path");
-        engine::Application::Quit();
-        break;
-      case StepKind::Tap:
-        if (engine::GameObject* go = Object(step.objectPath, error)) Tap(*go, error);
-        break;
-      case StepKind::Move:
-      case StepKind::Active:
-        line["value"] = step.value;
-        if (engine::GameObject* go = Object(step.objectPath, error)) {
-          if (step.kind == StepKind::Active) go->SetActive(step.value.get<bool>());
-          else go->transform().SetPosition({step.value[0].get<float>(), step.value[1].get<float>(), step.value[2].get<float>()});
-        }
-        break;
-      case StepKind::Probe:
-        if (void* self = Owner(step, false, error)) {
-          if (auto value = ReadValue(self, step.address, error)) line["value"] = *value;
-        }
-        break;
-      case StepKind::Set:
-        line["value"] = step.value;
-        if (void* self = Owner(step, false, error)) WriteValue(self, step.address, step.value, ctx, error);
-        break;
-      case StepKind::Call:
-        if (!step.value.empty()) line["args"] = step.value;
-        if (void* self = Owner(step, true, error)) Call(self, step, ctx, error);
-        break;
-    }
-    if (!error.empty()) {
+    if (!probe) line["op"] = kind.key;
+    line["path"] = kind.address ? step.address.text : step.objectPath;
+    StepRun run{ctx, line, {}, _warnedNoJoystick, _s.file};
+    kind.run(step, run);
+    if (!run.error.empty()) {
       line.erase("value");
-      line["error"] = error;
+      line["error"] = run.error;
     }
-    engine::Trace::Write(step.kind == StepKind::Probe ? "probe" : "step", line);
-  }
-
-  // A click as a pointer gives it: the button (or toggle) on the object, if it takes clicks now.
-  static void Tap(engine::GameObject& go, std::string& error) {
-    if (auto* button = go.GetComponent<engine::Button>()) {
-      if (!button->Click()) error = "button '" + go.name + "' does not take clicks now";
-    } else if (auto* toggle = go.GetComponent<engine::Toggle>()) {
-      if (!toggle->Click()) error = "toggle '" + go.name + "' does not take clicks now";
-    } else {
-      error = "object '" + go.name + "' has no Button";
-    }
-  }
-
-  engine::GameObject* Object(const std::string& path, std::string& error) {
-    engine::GameObject* go = FindObject(path);
-    if (!go) error = "no object at '" + path + "'";
-    return go;
-  }
-
-  void* Owner(const Step& step, bool forMethod, std::string& error) {
-    engine::GameObject* go = Object(step.address.objectPath, error);
-    if (!go) return nullptr;
-    void* self = FindMemberOwner(*go, step.address, forMethod);
-    if (!self) error = "object '" + step.address.objectPath + "' has no " + step.address.component;
-    return self;
-  }
-
-  void Call(void* self, const Step& step, LoadContext& ctx, std::string& error) {
-    engine::CallArg arg;
-    if (!step.value.empty()) {
-      arg.json = &step.value[0];
-      arg.ctx = &ctx;
-    }
-    try {
-      step.address.method->invoke(self, arg);
-      ctx.RunDeferred();
-    } catch (const engine::LoadError& e) {
-      error = e.what();
-    }
+    engine::Trace::Write(kind.event, line);
   }
 
   const Scenario& _s;

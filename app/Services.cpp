@@ -1,10 +1,10 @@
 #include "app/Services.h"
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/World.h"
 #include "engine/packages/Joystick.h"
 #include "engine/platform/PlatformConfig.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine services the runners drive from outside the game: the joystick and the stand-in
 // platform services. Kept in one place so the runners need not know where each lives.
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 class LoadContext;

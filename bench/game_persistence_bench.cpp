@@ -2,8 +2,8 @@
 // stations, a counter with 6 goods) including the flush to disk, and reading it back.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/runtime/Runtime.h"
 #include "game/persistence/FileDataHandler.h"

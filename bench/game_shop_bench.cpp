@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"

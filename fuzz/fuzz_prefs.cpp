@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/runtime/Runtime.h"
 #include "fuzz/FuzzSupport.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/ScenarioRunner.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The scene loader: a scene file, or {"assetsInline": {...}, "scene": {...}} to bring prefabs,
 // data assets and animator controllers of its own; an accepted scene runs a few frames.
 #include "engine/anim/AnimatorController.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"

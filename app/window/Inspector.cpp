@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeInfo.h"
 
 namespace app::window {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace app::window {
 

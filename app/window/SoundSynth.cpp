@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/scene/AssetDatabase.h"
 
 namespace app::window {

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/media/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Runtime.h"
 

@@ -12,8 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/media/LiveList.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LiveList.h"
+#include "engine/core/LoadContext.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Runtime.h"
 

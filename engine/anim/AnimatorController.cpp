@@ -7,8 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetDatabase.h"
 
 namespace engine {
@@ -19,12 +19,7 @@ struct ControllerCache {
   std::map<std::string, Json, std::less<>> inlined;
 };
 
-ControllerCache& Cache() {
-  static ControllerCache cache;
-  static const bool registered = Statics::Register([] { Cache() = ControllerCache{}; });
-  (void)registered;
-  return cache;
-}
+ControllerCache& Cache() { return Statics::RunState<ControllerCache>(); }
 
 constexpr std::string_view kExtension = ".controller.json";
 

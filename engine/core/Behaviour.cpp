@@ -1,8 +1,22 @@
 #include "engine/core/Behaviour.h"
 
-#include "engine/runtime/DelayedCalls.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  World::OnBehaviourEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject().activeInHierarchy(); }
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) { return RoutineScheduler::Start(*this, std::move(routine)); }
+void Behaviour::StopCoroutine(RoutineHandle routine) { RoutineScheduler::Stop(routine); }
+void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(*this); }
 
 void Behaviour::Invoke(std::string_view method, float delay) { DelayedCalls::Schedule(*this, method, delay); }
 void Behaviour::CancelInvoke(std::string_view method) { DelayedCalls::Cancel(*this, method); }

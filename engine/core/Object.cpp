@@ -1,6 +1,6 @@
 #include "engine/core/Object.h"
 
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {

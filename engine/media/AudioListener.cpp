@@ -14,12 +14,7 @@ struct ListenerState {
   float volume = 1;
 };
 
-ListenerState& State() {
-  static ListenerState state;
-  static const bool registered = Statics::Register([] { State() = ListenerState{}; });
-  (void)registered;
-  return state;
-}
+ListenerState& State() { return Statics::RunState<ListenerState>(); }
 
 const bool kRegistered = RegisterType<AudioListener>("AudioListener");
 

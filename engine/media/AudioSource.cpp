@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/media/AudioListener.h"
-#include "engine/media/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Runtime.h"
 

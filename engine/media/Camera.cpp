@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/media/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/media/Screen.h"
 #include "engine/reflect/Reflect.h"
 

@@ -13,12 +13,7 @@ struct ScreenSize {
   int height = 1920;
 };
 
-ScreenSize& Size() {
-  static ScreenSize size;
-  static const bool registered = Statics::Register([] { Size() = ScreenSize{}; });
-  (void)registered;
-  return size;
-}
+ScreenSize& Size() { return Statics::RunState<ScreenSize>(); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/Codec.h"
+#include "engine/core/LayerMask.h"
 
 namespace engine {
 

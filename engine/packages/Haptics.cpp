@@ -1,5 +1,6 @@
 #include "engine/packages/Haptics.h"
 
+#include "engine/core/EnumName.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/Reflect.h"
@@ -12,12 +13,7 @@ struct HapticState {
   int pulses = 0;
 };
 
-HapticState& State() {
-  static HapticState state;
-  static const bool registered = Statics::Register([] { State() = HapticState{}; });
-  (void)registered;
-  return state;
-}
+HapticState& State() { return Statics::RunState<HapticState>(); }
 
 const bool kRegistered = RegisterEnum<HapticPulse>(
     "HapticPulse", {{"Selection", HapticPulse::Selection},       {"Success", HapticPulse::Success},
@@ -28,21 +24,7 @@ const bool kRegistered = RegisterEnum<HapticPulse>(
 
 }  // namespace
 
-const char* HapticPulseName(HapticPulse type) {
-  switch (type) {
-    case HapticPulse::Selection: return "Selection";
-    case HapticPulse::Success: return "Success";
-    case HapticPulse::Warning: return "Warning";
-    case HapticPulse::Failure: return "Failure";
-    case HapticPulse::LightImpact: return "LightImpact";
-    case HapticPulse::MediumImpact: return "MediumImpact";
-    case HapticPulse::HeavyImpact: return "HeavyImpact";
-    case HapticPulse::RigidImpact: return "RigidImpact";
-    case HapticPulse::SoftImpact: return "SoftImpact";
-    case HapticPulse::None: return "None";
-  }
-  return "None";
-}
+const char* HapticPulseName(HapticPulse type) { return EnumName(type, "None"); }
 
 void Haptics::Pulse(HapticPulse type) {
   HapticState& s = State();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/reflect/Codec.h"
+#include "engine/core/LayerMask.h"
 
 namespace engine {
 

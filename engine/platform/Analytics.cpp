@@ -3,12 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumName.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/PlatformDispatch.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 namespace {
@@ -23,12 +25,7 @@ struct AnalyticsState {
   std::vector<Waiting> waiting;  // OnRemoteConfigReady before the values arrived
 };
 
-AnalyticsState& State() {
-  static AnalyticsState state;
-  static const bool registered = Statics::Register([] { State() = AnalyticsState{}; });
-  (void)registered;
-  return state;
-}
+AnalyticsState& State() { return Statics::RunState<AnalyticsState>(); }
 
 void TraceAnalytics(const char* kind, Trace::Fields fields = Trace::Fields::object()) {
   Trace::Fields f = {{"kind", kind}};
@@ -109,40 +106,30 @@ void Analytics::OnRemoteConfigReady(std::function<void()> onReady, const Object*
   State().waiting.push_back({std::move(onReady), owner ? owner->id() : ObjectId{}});
 }
 
-const char* ProgressionStatusName(ProgressionStatus status) {
-  switch (status) {
-    case ProgressionStatus::Undefined: return "Undefined";
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
-    case ProgressionStatus::Fail: return "Fail";
-  }
-  return "Undefined";
-}
+namespace {
+const bool kEnumsRegistered =
+    RegisterEnum<ProgressionStatus>("ProgressionStatus", {{"Undefined", ProgressionStatus::Undefined},
+                                                          {"Start", ProgressionStatus::Start},
+                                                          {"Complete", ProgressionStatus::Complete},
+                                                          {"Fail", ProgressionStatus::Fail}}) &&
+    RegisterEnum<AdAction>("AdAction", {{"Undefined", AdAction::Undefined},
+                                        {"Clicked", AdAction::Clicked},
+                                        {"Show", AdAction::Show},
+                                        {"FailedShow", AdAction::FailedShow},
+                                        {"RewardReceived", AdAction::RewardReceived},
+                                        {"Request", AdAction::Request},
+                                        {"Loaded", AdAction::Loaded}}) &&
+    RegisterEnum<AdType>("AdType", {{"Undefined", AdType::Undefined},
+                                    {"Video", AdType::Video},
+                                    {"RewardedVideo", AdType::RewardedVideo},
+                                    {"Playable", AdType::Playable},
+                                    {"Interstitial", AdType::Interstitial},
+                                    {"OfferWall", AdType::OfferWall},
+                                    {"Banner", AdType::Banner}});
+}  // namespace
 
-const char* AdActionName(AdAction action) {
-  switch (action) {
-    case AdAction::Undefined: return "Undefined";
-    case AdAction::Clicked: return "Clicked";
-    case AdAction::Show: return "Show";
-    case AdAction::FailedShow: return "FailedShow";
-    case AdAction::RewardReceived: return "RewardReceived";
-    case AdAction::Request: return "Request";
-    case AdAction::Loaded: return "Loaded";
-  }
-  return "Undefined";
-}
-
-const char* AdTypeName(AdType type) {
-  switch (type) {
-    case AdType::Undefined: return "Undefined";
-    case AdType::Video: return "Video";
-    case AdType::RewardedVideo: return "RewardedVideo";
-    case AdType::Playable: return "Playable";
-    case AdType::Interstitial: return "Interstitial";
-    case AdType::OfferWall: return "OfferWall";
-    case AdType::Banner: return "Banner";
-  }
-  return "Undefined";
-}
+const char* ProgressionStatusName(ProgressionStatus status) { return EnumName(status, "Undefined"); }
+const char* AdActionName(AdAction action) { return EnumName(action, "Undefined"); }
+const char* AdTypeName(AdType type) { return EnumName(type, "Undefined"); }
 
 }  // namespace engine

@@ -1,20 +1,17 @@
 #include "engine/platform/PlatformConfig.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/KnownKeys.h"
+#include "engine/core/LoadContext.h"
 
 namespace engine {
 namespace {
 
-PlatformSettings& State() {
-  static PlatformSettings settings;
-  static const bool registered = Statics::Register([] { State() = PlatformSettings{}; });
-  (void)registered;
-  return settings;
-}
+PlatformSettings& State() { return Statics::RunState<PlatformSettings>(); }
 
 void ExpectObject(const Json& v, LoadContext& ctx) {
   if (!v.is_object()) detail::WrongType(ctx, "an object", v);
@@ -27,11 +24,11 @@ void Read(const Json& v, T& out, LoadContext& ctx) {
 
 // Walks the keys of a section; `read` returns false for a key it does not know.
 template <class Fn>
-void Section(const Json& v, LoadContext& ctx, std::string_view known, Fn read) {
+void Section(const Json& v, LoadContext& ctx, std::initializer_list<std::string_view> known, Fn read) {
   ExpectObject(v, ctx);
   for (auto it = v.begin(); it != v.end(); ++it) {
     auto scope = ctx.Enter(it.key());
-    if (!read(it.key(), it.value())) ctx.Fail("unknown key (expected one of: " + std::string(known) + ")");
+    if (!read(it.key(), it.value())) RefuseUnknownKey(it.key(), {known.begin(), known.size()}, ctx);
   }
 }
 
@@ -41,7 +38,7 @@ void ReadAdapters(const Json& v, std::vector<AdapterSetting>& out, LoadContext& 
   for (std::size_t i = 0; i < v.size(); ++i) {
     auto scope = ctx.Enter(i);
     AdapterSetting adapter;
-    Section(v[i], ctx, "name, ready", [&](const std::string& key, const Json& value) {
+    Section(v[i], ctx, {"name", "ready"}, [&](const std::string& key, const Json& value) {
       if (key == "name") Read(value, adapter.name, ctx);
       else if (key == "ready") Read(value, adapter.ready, ctx);
       else return false;
@@ -53,7 +50,7 @@ void ReadAdapters(const Json& v, std::vector<AdapterSetting>& out, LoadContext& 
 }
 
 void ReadAds(const Json& v, PlatformSettings& s, LoadContext& ctx) {
-  Section(v, ctx, "adapters, interstitialLoads, rewardedLoads, bannerLoads, rewardEarned, adSeconds",
+  Section(v, ctx, {"adapters", "interstitialLoads", "rewardedLoads", "bannerLoads", "rewardEarned", "adSeconds"},
           [&](const std::string& key, const Json& value) {
             if (key == "adapters") ReadAdapters(value, s.adapters, ctx);
             else if (key == "interstitialLoads") Read(value, s.interstitialLoads, ctx);
@@ -94,7 +91,7 @@ void ReadTracking(const Json& v, TrackingStatus& out, LoadContext& ctx) {
 }
 
 void ReadAnalytics(const Json& v, PlatformSettings& s, LoadContext& ctx) {
-  Section(v, ctx, "remote, remoteReady, tracking", [&](const std::string& key, const Json& value) {
+  Section(v, ctx, {"remote", "remoteReady", "tracking"}, [&](const std::string& key, const Json& value) {
     if (key == "remote") ReadRemote(value, s, ctx);
     else if (key == "remoteReady") Read(value, s.remoteReady, ctx);
     else if (key == "tracking") ReadTracking(value, s.tracking, ctx);
@@ -104,7 +101,7 @@ void ReadAnalytics(const Json& v, PlatformSettings& s, LoadContext& ctx) {
 }
 
 void ReadSocial(const Json& v, PlatformSettings& s, LoadContext& ctx) {
-  Section(v, ctx, "initialised, initSucceeds", [&](const std::string& key, const Json& value) {
+  Section(v, ctx, {"initialised", "initSucceeds"}, [&](const std::string& key, const Json& value) {
     if (key == "initialised") Read(value, s.socialInitialised, ctx);
     else if (key == "initSucceeds") Read(value, s.socialInitSucceeds, ctx);
     else return false;
@@ -113,7 +110,7 @@ void ReadSocial(const Json& v, PlatformSettings& s, LoadContext& ctx) {
 }
 
 void ReadReview(const Json& v, PlatformSettings& s, LoadContext& ctx) {
-  Section(v, ctx, "success, flowSuccess", [&](const std::string& key, const Json& value) {
+  Section(v, ctx, {"success", "flowSuccess"}, [&](const std::string& key, const Json& value) {
     if (key == "success") Read(value, s.reviewSuccess, ctx);
     else if (key == "flowSuccess") Read(value, s.reviewFlowSuccess, ctx);
     else return false;

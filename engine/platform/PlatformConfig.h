@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -18,12 +18,7 @@ struct SocialState {
   ObjectId owner;
 };
 
-SocialState& State() {
-  static SocialState state;
-  static const bool registered = Statics::Register([] { State() = SocialState{}; });
-  (void)registered;
-  return state;
-}
+SocialState& State() { return Statics::RunState<SocialState>(); }
 
 bool Initialized() { return PlatformConfig::Current().socialInitialised || State().initDone; }
 

@@ -15,12 +15,7 @@ struct ReviewState {
   std::set<std::uint32_t> open;  // issued and not used yet
 };
 
-ReviewState& State() {
-  static ReviewState state;
-  static const bool registered = Statics::Register([] { State() = ReviewState{}; });
-  (void)registered;
-  return state;
-}
+ReviewState& State() { return Statics::RunState<ReviewState>(); }
 
 }  // namespace
 

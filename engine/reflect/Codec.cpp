@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/ProjectSettings.h"
 
 namespace engine {
 namespace detail {
@@ -113,6 +112,21 @@ Json WriteRecord(const TypeInfo& type, const void* self) {
   return out;
 }
 
+int ReadLayer(const Json& v, LoadContext& ctx) {
+  int layer = -1;
+  if (v.is_number_integer()) {
+    const bool huge = v.is_number_unsigned() && v.get<unsigned long long>() > 31;
+    const long long n = huge ? -1 : v.get<long long>();
+    layer = n >= 0 && n <= 31 ? static_cast<int>(n) : -1;
+  } else if (v.is_string()) {
+    layer = LayerMask::NameToLayer(v.get<std::string>());
+  } else {
+    WrongType(ctx, "a layer name or number", v);
+  }
+  if (layer < 0) ctx.Fail("unknown layer " + ShortDump(v) + " (a layer is a name or a number from 0 to 31)");
+  return layer;
+}
+
 }  // namespace detail
 
 void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
@@ -124,34 +138,8 @@ void Codec<LayerMask>::Read(const Json& v, LayerMask& out, LoadContext& ctx) {
   out.value = 0;
   for (std::size_t i = 0; i < v.size(); ++i) {
     auto scope = ctx.Enter(i);
-    int layer = -1;
-    if (v[i].is_number_integer()) {
-      const bool huge = v[i].is_number_unsigned() && v[i].get<unsigned long long>() > 31;
-      const long long n = huge ? -1 : v[i].get<long long>();
-      layer = n >= 0 && n <= 31 ? static_cast<int>(n) : -1;
-    } else if (v[i].is_string()) layer = LayerMask::NameToLayer(v[i].get<std::string>());
-    if (layer < 0 || layer > 31) ctx.Fail("unknown layer " + ShortDump(v[i]) + " (a layer is a name or a number from 0 to 31)");
-    out.value |= 1u << layer;
+    out.value |= 1u << detail::ReadLayer(v[i], ctx);
   }
-}
-
-int LayerMask::NameToLayer(std::string_view name) {
-  const auto& layers = ProjectSettings::Current().layers;
-  for (int i = 0; i < 32; ++i)
-    if (!layers[static_cast<std::size_t>(i)].empty() && layers[static_cast<std::size_t>(i)] == name) return i;
-  return -1;
-}
-
-std::string LayerMask::LayerToName(int layer) {
-  if (layer < 0 || layer > 31) return {};
-  return ProjectSettings::Current().layers[static_cast<std::size_t>(layer)];
-}
-
-LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
-  LayerMask m;
-  for (std::string_view n : names)
-    if (int layer = NameToLayer(n); layer >= 0) m.value |= 1u << layer;
-  return m;
 }
 
 }  // namespace engine

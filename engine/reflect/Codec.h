@@ -11,24 +11,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
-/// A set of layers, 1 bit per layer. Written in files as an array of layer names or numbers.
-struct LayerMask {
-  std::uint32_t value = 0;
-  bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1u); }
-  friend bool operator==(const LayerMask&, const LayerMask&) = default;
-  /// Mask of the named layers from the project settings (unknown names are ignored).
-  static LayerMask GetMask(std::initializer_list<std::string_view> names);
-  /// Layer number of a name, -1 when unknown.
-  static int NameToLayer(std::string_view name);
-  static std::string LayerToName(int layer);
-};
 
 template <class T, class = void>
 struct Codec;  // primary: no codec for this type (a compile error names the type)
@@ -46,6 +35,8 @@ long long ReadEnum(const Json& v, std::type_index type, long long min, unsigned 
 /// A whole number from `min` to `max`; refused (with the range) otherwise.
 long long ReadInteger(const Json& v, long long min, long long max, LoadContext& ctx);
 unsigned long long ReadUnsigned(const Json& v, unsigned long long max, LoadContext& ctx);
+/// A layer given by name (the project's layer names) or number (0 to 31); refused otherwise.
+int ReadLayer(const Json& v, LoadContext& ctx);
 float ReadFloat(const Json& v, LoadContext& ctx);
 void ReadRecord(const TypeInfo& type, void* self, const Json& v, LoadContext& ctx);
 Json WriteRecord(const TypeInfo& type, const void* self);

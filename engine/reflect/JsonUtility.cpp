@@ -1,7 +1,7 @@
 #include "engine/reflect/JsonUtility.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 
 namespace engine {
 

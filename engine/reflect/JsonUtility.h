@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/reflect/TypeInfo.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

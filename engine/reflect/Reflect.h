@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 
@@ -75,6 +76,9 @@ RuntimeState& State() {
 void Run(FramePhase phase) {
   for (const Hook& h : State().hooks[static_cast<int>(phase)]) h.fn();
 }
+
+// Delayed calls are made after the tweens of step 7 (the kernel knows no frame; the runner wires it).
+const bool kDelayedCallsHooked = Runtime::AddHook(FramePhase::Tweens, 100, [] { DelayedCalls::Advance(); });
 
 }  // namespace
 

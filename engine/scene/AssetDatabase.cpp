@@ -11,8 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/ScriptableObject.h"
@@ -56,12 +56,7 @@ std::string& Root() {
   return root;
 }
 
-Loaded& State() {
-  static Loaded state;
-  static const bool registered = Statics::Register([] { State() = Loaded{}; });
-  (void)registered;
-  return state;
-}
+Loaded& State() { return Statics::RunState<Loaded>(); }
 
 // Data assets hear OnDisable at the end of the run, newest first, then go away.
 const bool kHooked = Runtime::AddHook(FramePhase::RunEnd, 100, [] {

@@ -6,10 +6,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KnownKeys.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ScriptableObject.h"
 
@@ -21,16 +22,6 @@ constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "
 constexpr std::string_view kInstanceKeys[] = {"prefab",   "name",  "tag",       "layer",      "active",  "position",
                                               "rotation", "scale", "overrides", "components", "children"};
 
-template <std::size_t N>
-void CheckKeys(const Json& v, const std::string_view (&allowed)[N], std::string_view what, LoadContext& ctx) {
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (std::find(std::begin(allowed), std::end(allowed), it.key()) != std::end(allowed)) continue;
-    std::string list;
-    for (std::string_view k : allowed) list += std::string(list.empty() ? "" : ", ") + std::string(k);
-    auto scope = ctx.Enter(it.key());
-    ctx.Fail("unknown key '" + it.key() + "' of " + std::string(what) + " (expected one of: " + list + ")");
-  }
-}
 
 const std::string& ReadString(const Json& v, LoadContext& ctx) {
   if (!v.is_string()) detail::WrongType(ctx, "a string", v);
@@ -118,7 +109,7 @@ class Builder {
     if (!v.is_object()) detail::WrongType(_ctx, "an object", v);
     Nest nest(_ctx);
     if (v.contains("prefab")) return BuildInstance(v, parent);
-    CheckKeys(v, kObjectKeys, "an object", _ctx);
+    CheckKnownKeys(v, kObjectKeys, _ctx);
     std::string name = defaultName;
     if (auto it = v.find("name"); it != v.end()) {
       auto scope = _ctx.Enter("name");
@@ -155,15 +146,7 @@ class Builder {
     }
     if (auto it = v.find("layer"); it != v.end()) {
       auto scope = _ctx.Enter("layer");
-      int layer = -1;
-      if (it->is_number_integer())
-        layer = it->is_number_unsigned() && it->get<unsigned long long>() > 31 ? -1 : static_cast<int>(std::clamp(it->get<long long>(), -1LL, 32LL));
-      else if (it->is_string())
-        layer = LayerMask::NameToLayer(it->get<std::string>());
-      else
-        detail::WrongType(_ctx, "a layer number or name", *it);
-      if (layer < 0 || layer > 31) _ctx.Fail("unknown layer " + ShortDump(*it) + " (a layer is a name or a number from 0 to 31)");
-      go.layer = layer;
+      go.layer = detail::ReadLayer(*it, _ctx);
     }
     if (auto it = v.find("active"); it != v.end()) {
       auto scope = _ctx.Enter("active");
@@ -249,7 +232,7 @@ class Builder {
   // {"prefab": path, ...}: the prefab's own tree (its references relative to the instance root),
   // then this entry's pose, overrides, extra components and children.
   GameObject* BuildInstance(const Json& v, Transform* parent) {
-    CheckKeys(v, kInstanceKeys, "a prefab instance", _ctx);
+    CheckKnownKeys(v, kInstanceKeys, _ctx);
     std::string path;
     {
       auto scope = _ctx.Enter("prefab");
@@ -350,7 +333,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(const Json& scene, const std::s
   LoadContext ctx(file);
   if (!scene.is_object()) detail::WrongType(ctx, "a scene {\"name\": ..., \"objects\": [...]}", scene);
   static constexpr std::string_view kSceneKeys[] = {"name", "objects"};
-  CheckKeys(scene, kSceneKeys, "a scene", ctx);
+  CheckKnownKeys(scene, kSceneKeys, ctx);
   std::vector<GameObject*> roots;
   LoadScope load;
   AllowAssets(ctx);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Json.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/Json.h"
+#include "engine/core/LoadContext.h"
 
 namespace engine {
 

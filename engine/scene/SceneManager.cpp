@@ -30,12 +30,7 @@ struct SceneState {
   std::optional<Target> pending;
 };
 
-SceneState& State() {
-  static SceneState state;
-  static const bool registered = Statics::Register([] { State() = SceneState{}; });
-  (void)registered;
-  return state;
-}
+SceneState& State() { return Statics::RunState<SceneState>(); }
 
 std::string Stem(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');

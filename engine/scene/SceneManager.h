@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/SmallFunction.h"
 

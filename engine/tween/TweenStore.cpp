@@ -11,7 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/core/CachedBehaviour.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Log.h"
 #include "engine/media/Camera.h"
 #include "engine/core/ProjectSettings.h"

@@ -1,7 +1,6 @@
 #include "game/core/Manager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "game/combat/BattleController.h"
 #include "game/core/AudioManager.h"
@@ -14,27 +13,33 @@
 
 namespace game {
 
-void Manager::Awake() {
-  _gameController = GetComponentInChildren<game::GameController>();
-  _audioManager = GetComponentInChildren<game::AudioManager>();
-  _levelController = GetComponentInChildren<game::LevelController>();
-  _playerController = engine::World::FindObjectOfType<game::PlayerController>();
-  _coinManager = GetComponentInChildren<game::CoinManager>();
-  _resourceUIManager = engine::World::FindObjectOfType<game::ResourceUIManager>();
-  _poolManager = GetComponentInChildren<game::PoolManager>();
-  _battleController = GetComponentInChildren<game::BattleController>();
-  engine::Debug::SetLogEnabled(logEnabled);
+template <class T, Manager::Where W>
+Manager::Service Manager::Entry() {
+  auto fill = [](const Manager& manager) {
+    if constexpr (W == InChildren) Slot<T>::ref = manager.GetComponentInChildren<T>();
+    else Slot<T>::ref = engine::World::FindObjectOfType<T>();
+  };
+  return {fill, [] { Slot<T>::ref.Reset(); }};
+}
+
+std::span<const Manager::Service> Manager::Services() {
+  // One line per published service (its getter is in Manager.h), filled in this order.
+  static const Service services[] = {
+      Entry<game::GameController, InChildren>(),   Entry<game::AudioManager, InChildren>(),
+      Entry<game::LevelController, InChildren>(),  Entry<game::PlayerController, InScene>(),
+      Entry<game::CoinManager, InChildren>(),      Entry<game::ResourceUIManager, InScene>(),
+      Entry<game::PoolManager, InChildren>(),      Entry<game::BattleController, InChildren>(),
+  };
+  return services;
 }
 
 void Manager::Reset() {
-  _gameController.Reset();
-  _audioManager.Reset();
-  _levelController.Reset();
-  _playerController.Reset();
-  _coinManager.Reset();
-  _resourceUIManager.Reset();
-  _poolManager.Reset();
-  _battleController.Reset();
+  for (const Service& service : Services()) service.clear();
+}
+
+void Manager::Awake() {
+  for (const Service& service : Services()) service.fill(*this);
+  engine::Debug::SetLogEnabled(logEnabled);
 }
 
 void Manager::Reflect(engine::TypeBuilder<Manager>& t) {

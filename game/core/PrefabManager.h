@@ -21,7 +21,7 @@ class PrefabManager : public engine::Behaviour {
 
  private:
   static inline engine::Ref<PrefabManager> _instance;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _instance.Reset(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_instance);
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ class Singleton : public Singleton<void> {
  public:
   /// The one instance; null (with a logged message) while the application quits.
   static T* Instance() {
-    static const bool registered = engine::Statics::Register([] { _instance.Reset(); });
+    static const bool registered = engine::Statics::ResetEachRun(_instance);
     (void)registered;
     if (Quitting()) {
       Note(engine::TypeNameOf<T>(), "Instance will not be returned because the application is quitting.");

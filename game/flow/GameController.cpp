@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -20,12 +20,6 @@ namespace game {
 
 void FireFlyAreas::Reflect(engine::TypeBuilder<FireFlyAreas>& t) {
   t.Field("target", &FireFlyAreas::target).Field("isFull", &FireFlyAreas::isFull);
-}
-
-void GameController::ResetStatics() {
-  _hapticType = engine::HapticPulse::Selection;
-  _isGameOver = false;
-  _gamePlayCount = 1;
 }
 
 void GameController::Vibrate() { engine::Haptics::Pulse(_hapticType); }

@@ -12,7 +12,7 @@
 #include "engine/packages/Haptics.h"
 #include "engine/platform/StoreReview.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SnakeArea.h"
@@ -94,11 +94,10 @@ class GameController : public engine::Behaviour {
   engine::ReviewTicket _playReviewInfo;
   bool _reportedNoAreas = false;
 
-  static void ResetStatics();
   static inline engine::HapticPulse _hapticType = engine::HapticPulse::Selection;
   static inline bool _isGameOver = false;
   static inline int _gamePlayCount = 1;
-  static inline const bool _resetRegistered = engine::Statics::Register(&GameController::ResetStatics);
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_hapticType, _isGameOver, _gamePlayCount);
 };
 
 }  // namespace game

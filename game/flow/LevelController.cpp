@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "game/core/PreferenceKey.h"
 #include "game/flow/LevelManager.h"

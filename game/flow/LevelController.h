@@ -39,10 +39,7 @@ class LevelController : public engine::Behaviour {
   static void StoreIndex();
   static inline int _levelIndex = 0;
   static inline int _totalLevels = 0;
-  static inline const bool _resetRegistered = engine::Statics::Register([] {
-    _levelIndex = 0;
-    _totalLevels = 0;
-  });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_levelIndex, _totalLevels);
 };
 
 }  // namespace game

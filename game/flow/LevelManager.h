@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/core/Singleton.h"
@@ -55,7 +55,7 @@ class LevelManager : public Singleton<LevelManager> {
   engine::Ref<engine::Canvas> _canvas;
   engine::Ref<engine::Image> _traBg;
   static inline std::string _activeSceneName;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _activeSceneName.clear(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_activeSceneName);
 };
 
 }  // namespace game

@@ -24,7 +24,7 @@ class Pause : public engine::Behaviour {
 
  private:
   static inline engine::Ref<Pause> _instance;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _instance.Reset(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_instance);
 };
 
 }  // namespace game

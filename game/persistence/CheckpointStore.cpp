@@ -3,10 +3,10 @@
 #include <climits>
 #include <optional>
 
-#include "engine/app/FileSystem.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "game/core/PreferenceKey.h"
 #include "game/persistence/CheckpointName.h"
 #include "game/persistence/SaveSystem.h"

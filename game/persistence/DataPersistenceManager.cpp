@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"

@@ -70,7 +70,7 @@ class DataPersistenceManager : public engine::Behaviour {
   int _collectedScene = -1;
 
   static inline engine::Ref<DataPersistenceManager> instance;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { instance.Reset(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(instance);
 };
 
 }  // namespace game

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/reflect/JsonUtility.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "game/persistence/SaveSettings.h"
 
 namespace game {

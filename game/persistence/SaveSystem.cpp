@@ -1,7 +1,7 @@
 #include "game/persistence/SaveSystem.h"
 
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/persistence/CheckpointName.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/FileSystem.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonUtility.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/CachedBehaviour.h"
 
@@ -82,7 +82,7 @@ class CameraFollow : public CachedBehaviour {
   engine::Vector3 _tourHome{0};
 
   static inline engine::Vector3 _desiredPosition{0};
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _desiredPosition = engine::Vector3(0); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_desiredPosition);
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/media/ParticleSystem.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/resources/Collectible.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Extentions.h"

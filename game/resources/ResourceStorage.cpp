@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ChildLayout.h"

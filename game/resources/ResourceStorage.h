@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/CachedBehaviour.h"
 #include "game/core/ResourceType.h"

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Singleton.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"

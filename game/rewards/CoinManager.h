@@ -65,7 +65,7 @@ class CoinManager : public engine::Behaviour {
   void AddCoinsWithCounterValue(std::int32_t amount) { AddCoinsWithCounter(amount); }
 
   static inline engine::Ref<CoinManager> _instance;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _instance.Reset(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_instance);
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/tween/ArgTween.h"
 #include "engine/tween/GraphicTweens.h"

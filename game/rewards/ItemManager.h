@@ -86,7 +86,7 @@ class ItemManager : public CachedBehaviour {
   int _to = 0;
   int _itemIndex = -1;
   static inline engine::Ref<ItemManager> _instance;
-  static inline const bool _resetRegistered = engine::Statics::Register([] { _instance.Reset(); });
+  static inline const bool _resetRegistered = engine::Statics::ResetEachRun(_instance);
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/core/CachedBehaviour.h"
 #include "game/core/PooledObjectSO.h"
 

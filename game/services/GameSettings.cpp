@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "game/core/Extentions.h"

@@ -1,6 +1,6 @@
 #include "game/services/SettingsManager.h"
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/media/AudioListener.h"
 #include "engine/packages/Haptics.h"
 #include "game/services/GameSettings.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

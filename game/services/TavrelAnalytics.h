@@ -14,7 +14,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Attribution.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 // delayBetweenResourceCollection seconds, each unit thrown as a flying item. Customer requests
 // take units out. Goods are unlocked one by one (the first at start-up); the stock is saved.
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/core/CachedBehaviour.h"

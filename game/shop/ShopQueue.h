@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/SmallFunction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

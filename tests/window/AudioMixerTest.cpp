@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "support/EngineFixture.h"
 
 namespace {

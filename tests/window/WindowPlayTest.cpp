@@ -23,7 +23,7 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/Screen.h"
 #include "engine/packages/Joystick.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Trace.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace camp::test {
 

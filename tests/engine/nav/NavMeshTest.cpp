@@ -11,7 +11,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/platform/PlatformConfig.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
@@ -41,7 +41,7 @@ TEST_F(PlatformConfigTest, BadBlocksAreRefusedWithTheFileAndPathAndChangeNothing
   PlatformConfig::Edit().rewardEarned = false;
   struct Case { const char* block; const char* message; };
   for (Case c : {Case{R"({"ads": {"rewardEarned": false, "interstitialLoad": true}})",
-                      "scenario.json: platform.ads.interstitialLoad: unknown key"},
+                      "scenario.json: platform.ads.interstitialLoad: unknown key 'interstitialLoad' (expected one of: adapters, interstitialLoads, rewardedLoads, bannerLoads, rewardEarned, adSeconds)"},
                  Case{R"({"ads": {"adapters": [{"name": "A", "ready": "yes"}]}})",
                       "scenario.json: platform.ads.adapters[0].ready: expected a boolean"},
                  Case{R"({"ads": {"adapters": [{"ready": true}]}})", "platform.ads.adapters[0]: an adapter needs a non-empty"},

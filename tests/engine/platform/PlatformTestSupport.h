@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Trace.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "support/EngineFixture.h"
 
 namespace camp::test {

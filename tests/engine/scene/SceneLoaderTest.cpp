@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "objects[0].components[0].count: expected an integer"},
         Refusal{"WrongVectorSize", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                 "objects[0].position: expected an array of 3"},
-        Refusal{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0].colour: unknown key"},
+        Refusal{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})",
+                "objects[0].colour: unknown key 'colour' (expected one of: name, tag, layer, active, position, "
+                "rotation, scale, components, children)"},
         Refusal{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Nobody"}]})",
                 "objects[0].tag: unknown tag 'Nobody'"},
         Refusal{
@@ -196,6 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"EnumPastItsType", R"({"objects": [{"components": [{"type": "Canvas", "renderMode": 1099511627776}]}]})",
                 "objects[0].components[0].renderMode: expected an integer from"},
         Refusal{"LayerThatWouldWrap", R"({"objects": [{"name": "A", "layer": 4294967297}]})", "objects[0].layer: unknown layer"},
+        // An object's layer and a layer mask's entries are read by one rule.
+        Refusal{"LayerOfWrongType", R"({"objects": [{"name": "A", "layer": true}]})",
+                "objects[0].layer: expected a layer name or number, got true"},
+        Refusal{"MaskEntryOfWrongType", R"({"objects": [{"components": [{"type": "NavMeshSurface", "walkableLayers": [true]}]}]})",
+                "objects[0].components[0].walkableLayers[0]: expected a layer name or number, got true"},
+        Refusal{"MaskEntryUnknownName", R"({"objects": [{"components": [{"type": "NavMeshSurface", "walkableLayers": ["Lava"]}]}]})",
+                "objects[0].components[0].walkableLayers[0]: unknown layer \"Lava\" (a layer is a name or a number from 0 to 31)"},
+        Refusal{"MaskEntryPastTheLayers", R"({"objects": [{"components": [{"type": "NavMeshSurface", "walkableLayers": [32]}]}]})",
+                "objects[0].components[0].walkableLayers[0]: unknown layer 32"},
         Refusal{"FloatPastAFloat", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
                 "objects[0].position[0]: expected a number within a float's range"},
         Refusal{"NumberPastADouble", "{\"objects\": [{\"name\": \"A\",\n \"position\": [1e400, 0, 0]}]}",

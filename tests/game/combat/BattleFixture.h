@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"

@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/packages/Health.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/Manager.h"
 #include "game/player/PlayerController.h"

@@ -12,8 +12,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"

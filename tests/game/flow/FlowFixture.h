@@ -4,7 +4,7 @@
 // three firefly spots, and the level manager with its fade canvas (left out on request).
 #include <string>
 
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/GameController.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/AssetDatabase.h"

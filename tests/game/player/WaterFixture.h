@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/packages/Joystick.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/player/Platform.h"

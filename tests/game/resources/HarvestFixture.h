@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/packages/Joystick.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "game/player/PlayerController.h"
 #include "game/resources/Collectible.h"
 #include "game/resources/ResourceCollector.h"

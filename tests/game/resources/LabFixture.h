@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/media/TraceCapture.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/resources/HarvestFixture.h"

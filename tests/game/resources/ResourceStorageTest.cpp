@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"

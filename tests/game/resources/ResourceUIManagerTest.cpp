@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/core/Helper.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/GameData.h"

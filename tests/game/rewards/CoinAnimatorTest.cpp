@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "game/rewards/CoinAnimator.h"

@@ -2,7 +2,7 @@
 // victory payout's timing with its flying coins, and the money icon.
 #include <climits>
 
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"

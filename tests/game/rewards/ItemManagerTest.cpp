@@ -1,7 +1,7 @@
 // The new-item gauge: progress per win stored at once, the gauge's rise and text, the completion
 // show and the next item; losses; a step that does not divide the maximum; names that are the
 // game's own preference keys; no items left.
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Runtime.h"

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/runtime/Runtime.h"
 #include "game/rewards/AlertManager.h"
 #include "game/services/AdViewer.h"

@@ -5,7 +5,7 @@
 
 #include "engine/platform/PlatformConfig.h"
 #include "engine/platform/PlatformTestSupport.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/BannerAds.h"

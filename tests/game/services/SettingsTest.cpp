@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioListener.h"
 #include "engine/packages/Haptics.h"

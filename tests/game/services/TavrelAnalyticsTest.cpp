@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Social.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/resources/ResourceStorage.h"

@@ -1,4 +1,4 @@
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cxxabi.h>
 

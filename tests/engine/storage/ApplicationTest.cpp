@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/app/AppTestSupport.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/storage/AppTestSupport.h"
+#include "engine/core/LoadContext.h"
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;

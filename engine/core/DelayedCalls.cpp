@@ -1,4 +1,4 @@
-#include "engine/runtime/DelayedCalls.h"
+#include "engine/core/DelayedCalls.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeInfo.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 namespace {
@@ -40,8 +39,6 @@ std::vector<Call>& Calls() {
   (void)registered;
   return calls;
 }
-
-const bool kHooked = Runtime::AddHook(FramePhase::Tweens, 100, [] { DelayedCalls::Advance(); });
 
 }  // namespace
 

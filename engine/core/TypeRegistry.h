@@ -6,7 +6,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

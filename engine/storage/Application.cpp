@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/app/FileSystem.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
-#include "engine/app/FileSystem.h"
+#include "engine/storage/FileSystem.h"
 
 #include <filesystem>
 
-#include "engine/app/AppTestSupport.h"
+#include "engine/storage/AppTestSupport.h"
 
 using namespace engine;
 using camp::apptest::ReadText;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Trace.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

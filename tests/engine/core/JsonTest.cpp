@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 using ::testing::HasSubstr;

@@ -1,4 +1,4 @@
-#include "engine/app/FileSystem.h"
+#include "engine/storage/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <system_error>
 
-#include "engine/app/Application.h"
+#include "engine/storage/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace fs = std::filesystem;

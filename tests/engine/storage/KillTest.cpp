@@ -7,12 +7,12 @@
 #include <random>
 #include <string>
 
-#include "engine/app/AppTestSupport.h"
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/AppTestSupport.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;

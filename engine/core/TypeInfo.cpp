@@ -1,8 +1,8 @@
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 #include "engine/core/Object.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppTestSupport.h"
-#include "engine/app/Application.h"
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/AppTestSupport.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +16,8 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/app/Application.h"
-#include "engine/app/FileSystem.h"
+#include "engine/storage/Application.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
@@ -35,12 +35,7 @@ struct PrefsState {
   bool failing = false;  // the last write failed (logged once until one succeeds)
 };
 
-PrefsState& State() {
-  static PrefsState state;
-  static const bool registered = Statics::Register([] { State() = PrefsState{}; });
-  (void)registered;
-  return state;
-}
+PrefsState& State() { return Statics::RunState<PrefsState>(); }
 
 Json ToJson(const Value& v) {
   if (const int* i = std::get_if<int>(&v)) return *i;

@@ -1,4 +1,4 @@
-#include "engine/app/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
 
 #include <sys/resource.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/app/AppTestSupport.h"
+#include "engine/storage/AppTestSupport.h"
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;
