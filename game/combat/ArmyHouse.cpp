@@ -24,14 +24,14 @@ void ArmyHouse::Start() {
 
 bool ArmyHouse::CheckSetUp() const {
   const char* missing = nullptr;
-  if (!soldierPrefab) missing = "soldierPrefab";
-  else if (!spawnPosition) missing = "spawnPosition";
-  else if (!soldierParent) missing = "soldierParent";
-  else if (haltPositions.empty()) missing = "haltPositions (empty)";
+  if (!soldierPrefab) missing = "soldierPrefab is not set";
+  else if (!spawnPosition) missing = "spawnPosition is not set";
+  else if (!soldierParent) missing = "soldierParent is not set";
+  else if (haltPositions.empty()) missing = "haltPositions is empty";
   for (const auto& post : haltPositions)
-    if (!missing && !post) missing = "an entry of haltPositions";
+    if (!missing && !post) missing = "an entry of haltPositions is not set";
   if (!missing) return true;
-  engine::Debug::LogError(fmt::format("ArmyHouse on '{}': no {} set; it raises no soldiers", gameObject().name, missing));
+  engine::Debug::LogError(fmt::format("ArmyHouse on '{}': {}; it raises no soldiers", gameObject().name, missing));
   return false;
 }
 
@@ -55,7 +55,10 @@ void ArmyHouse::RaiseSoldier(std::size_t index) {
   }
   if (engine::ParticleSystem* particle = spawnParticle.Get()) particle->Play();
   AllySoldier* soldier = engine::Instantiate(*prefab);
-  if (!soldier) return;
+  if (!soldier) {
+    _mySoldiers.emplace_back();
+    return;
+  }
   soldier->transform().SetPositionAndRotation(spawn->position(), spawn->rotation());
   _mySoldiers.emplace_back(soldier);
   soldier->transform().SetParent(post, true);

@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # the battle started through the battle controller moves the player and the blue army to the
 # battle area and hides the camp's group; the three waves join and are beaten, the all-clear
 # reveals the reward loot with 300 coins, and walking into it pays them and wins. Two runs, one
-# trace.
+# trace. Then the second level's battle, through its gate.
 include(${DIR}/camp_trace.cmake)
 run_scenario_twice(camp_battle)
 expect_no_errors()
@@ -85,3 +85,29 @@ expect_probe("Manager/CoinManager:CoinManager.coins" "350" 2)
 expect_probe("VictoryPanel:Canvas.enabled" "ON")
 # The result ends the battle: a surviving ally has stopped for good.
 expect_probe("Level1/Armies/Blue/AllyBlue(Clone):SoldierBlue._gameOver" "ON")
+
+# The second level's battle, started by walking onto its gate: the battle controller set to
+# Level2's objects, its waves beaten, its own reward (the list's second entry, 500) won.
+run_scenario(camp_battle_level2)
+expect_no_errors()
+expect_probe("Level2:GameObject.active" "ON")
+expect_probe("Level2/BattleGate:GameObject.active" "OFF")
+probe_length("${battle}.AvailableSoldiers" 0 posted)
+if(NOT posted EQUAL 3)
+  message(FATAL_ERROR "${posted} soldiers posted in the second level, 3 expected")
+endif()
+expect_probe("Level2/BattleArea:GameObject.active" "ON")
+expect_probe("Level2/Zones:GameObject.active" "OFF")
+expect_probe("Level1/BattleArea:GameObject.active" "OFF")
+probe_element("Player:Transform.position" 0 2 playerZ)
+if(NOT playerZ EQUAL -221)
+  message(FATAL_ERROR "player at z ${playerZ} in the second level's battle, -221 expected")
+endif()
+probe_length("${battle}.currentWaves" 0 waves)
+if(NOT waves EQUAL 0)
+  message(FATAL_ERROR "${waves} waves still current at the end of the second level's battle")
+endif()
+expect_probe("Level2/RewardLoot:GameObject.active" "ON")
+expect_probe("Level2/RewardLoot:RewardLoot._rewardCoins" "500")
+expect_probe("Manager/CoinManager:CoinManager.coins" "550")
+expect_probe("VictoryPanel:Canvas.enabled" "ON")
