@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include <functional>
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"

@@ -1,7 +1,7 @@
 // The battle gate opens once: on the player's body's first entry (not its pick-up sphere, not other
 // bodies), and never again.
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/BattleGate.h"

@@ -1,7 +1,7 @@
 // Each level object hands its own battle objects to the registry's battle controller when it
 // becomes the level shown, so the battle started afterwards is that level's.
 #include "engine/core/GameObject.h"
-#include "engine/reflect/Json.h"
+#include "engine/core/Json.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/combat/BattleController.h"
