@@ -56,11 +56,16 @@ void LevelManager::CompletePendingCredits() {
     if (collector) collector->CreditPending();
 }
 
-void LevelManager::RestartLevel() {
-  if (_isLoading) return;
+bool LevelManager::BeginReload() {
+  if (_isLoading) return false;
   _isLoading = true;
   engine::Time::SetTimeScale(1);
   if (_activeSceneName.empty()) _activeSceneName = engine::SceneManager::GetActiveSceneName();
+  return true;
+}
+
+void LevelManager::RestartLevel() {
+  if (!BeginReload()) return;
   CompletePendingCredits();
   if (FindFade()) {
     _canvas->SetEnabled(true);
@@ -72,6 +77,21 @@ void LevelManager::RestartLevel() {
   else
     engine::Debug::LogError("LevelManager: no persistence manager; the game is not saved before the reload");
   if (!_traBg || !_canvas) Reload();
+}
+
+void LevelManager::ReloadWithoutSaving(std::function<void()> whenCovered) {
+  if (!BeginReload()) return;
+  auto reload = [this, action = std::move(whenCovered)] {
+    if (action) action();
+    Reload();
+  };
+  if (!FindFade()) {
+    reload();
+    return;
+  }
+  _canvas->SetEnabled(true);
+  engine::Tweens::Kill(_traBg.Get());
+  engine::GraphicTweens::Fade(_traBg.Get(), 1, kRestartFade).OnComplete(std::move(reload));
 }
 
 void LevelManager::Reload() { engine::SceneManager::LoadScene(_activeSceneName); }

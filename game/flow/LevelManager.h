@@ -25,6 +25,10 @@ class LevelManager : public Singleton<LevelManager> {
   /// Covers the screen, completes pending credits, saves, and reloads the active scene when
   /// covered. Ignored once a reload has begun.
   void RestartLevel();
+  /// Covers the screen like RestartLevel, runs `whenCovered` (may be empty) and reloads the active
+  /// scene, without settling credits or saving: the files already hold the progress to go on from
+  /// (a loaded checkpoint). Ignored once a reload has begun.
+  void ReloadWithoutSaving(std::function<void()> whenCovered);
   /// Covers the screen over 0.3 s, runs `onDestinationReached` (may be empty), and clears the
   /// screen again from 0.7 s to 1.0 s. Without a fade image the action runs at once.
   void FadeEffect(std::function<void()> onDestinationReached);
@@ -46,6 +50,8 @@ class LevelManager : public Singleton<LevelManager> {
 
  private:
   engine::Routine OpenScene();
+  /// Begins a reload; false when one has begun already.
+  bool BeginReload();
   void Reload();
   /// Takes the canvas and the fade image from the object; false (logged once) when there is none.
   bool FindFade();

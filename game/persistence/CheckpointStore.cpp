@@ -1,5 +1,6 @@
 #include "game/persistence/CheckpointStore.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -163,12 +164,27 @@ CheckpointStore::Result CheckpointStore::Load(std::string_view typedName) const 
 }
 
 CheckpointStore::Result CheckpointStore::Delete(std::string_view typedName) const {
+  for (bool done = false; !done;)
+    if (Result step = DeleteNext(typedName, done); !step.ok) return step;
+  return {true, {}};
+}
+
+CheckpointStore::Result CheckpointStore::DeleteNext(std::string_view typedName, bool& done) const {
+  done = false;
   std::string name;
   if (Result checked = Check(typedName, name); !checked.ok) return checked;
   const std::string folder = Folder(name);
   if (!FileSystem::DirectoryExists(folder)) return Fail("checkpoint \"" + name + "\" is missing");
-  for (const std::string& file : FileSystem::GetFiles(folder)) FileSystem::DeleteFile(file);
-  if (!FileSystem::DeleteDirectory(folder)) return Fail("checkpoint \"" + name + "\" could not be deleted");
+  const std::vector<std::string> files = FileSystem::GetFiles(folder);
+  if (files.empty()) {
+    if (!FileSystem::DeleteDirectory(folder)) return Fail("checkpoint \"" + name + "\" could not be deleted");
+    done = true;
+    return {true, {}};
+  }
+  const std::string prefs = FileSystem::Combine(folder, kPrefsFile);
+  const bool hasPrefs = std::find(files.begin(), files.end(), prefs) != files.end();
+  if (!FileSystem::DeleteFile(hasPrefs ? prefs : files.front()))
+    return Fail("checkpoint \"" + name + "\" could not be deleted");
   return {true, {}};
 }
 

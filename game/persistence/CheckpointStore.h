@@ -39,12 +39,18 @@ class CheckpointStore {
   Result Load(std::string_view name) const;
   /// Deletes checkpoint `name`, files first, then its folder.
   Result Delete(std::string_view name) const;
+  /// One step of a deletion spread over frames: the preference file first (from then on the
+  /// checkpoint no longer loads), then one other file per call, then the empty folder, when
+  /// `done` is set. A failed step leaves the rest in place.
+  Result DeleteNext(std::string_view name, bool& done) const;
 
   /// The trimmed name, or the refusal as a failed result.
   static Result Check(std::string_view typedName, std::string& name);
 
- private:
+  /// The preference keys a checkpoint keeps: Coins, LevelIndex, GamePlayCount and the extra keys.
   std::vector<std::string> Keys() const;
+
+ private:
   std::string PrefsJson() const;
   std::vector<std::string> _extraKeys;
 };

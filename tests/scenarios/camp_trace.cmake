@@ -19,13 +19,14 @@ function(read_trace file)
   set(trace_lines "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Runs NAME.run.json twice and fails unless both runs give the same trace byte for byte; the
-# first trace is read as by run_scenario.
+# Runs NAME.run.json twice, each in a fresh data dir (${WORK}/trace-data, then
+# ${WORK}/again-data), and fails unless both runs give the same trace byte for byte; the first
+# trace is read as by run_scenario.
 function(run_scenario_twice name)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
   foreach(copy trace again)
-    execute_process(COMMAND ${CAMP} run ${DIR}/${name}.run.json --trace ${WORK}/${copy}.jsonl
+    execute_process(COMMAND ${CAMP} run ${DIR}/${name}.run.json --data-dir ${WORK}/${copy}-data --trace ${WORK}/${copy}.jsonl
                     RESULT_VARIABLE status ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "camp run exited with ${status}: ${errors}")
@@ -105,4 +106,30 @@ function(expect_no_errors)
       message(FATAL_ERROR "the run logged: ${line}")
     endif()
   endforeach()
+endfunction()
+
+# Sets `out` to the number of trace lines whose every given KEY has the given VALUE, e.g.
+# count_lines(sounds ev audio op play).
+function(count_lines out)
+  set(pairs ${ARGN})
+  list(LENGTH pairs n)
+  math(EXPR last "${n} - 1")
+  set(count 0)
+  foreach(line IN LISTS trace_lines)
+    set(match TRUE)
+    foreach(i RANGE 0 ${last} 2)
+      math(EXPR j "${i} + 1")
+      list(GET pairs ${i} key)
+      list(GET pairs ${j} value)
+      string(JSON got ERROR_VARIABLE err GET "${line}" ${key})
+      if(err OR NOT got STREQUAL value)
+        set(match FALSE)
+        break()
+      endif()
+    endforeach()
+    if(match)
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
 endfunction()
