@@ -1,11 +1,12 @@
 // Army houses: one soldier a second up to the number of posts, each walking to its post and
 // joining its army there; a soldier still walking when the battle starts stays in the camp; a
 // house missing a reference raises nobody.
+#include <functional>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/core/Json.h"
-#include <functional>
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
