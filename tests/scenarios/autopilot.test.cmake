@@ -1,14 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # The autopilot plays the camp from a fresh data dir: its report shows the first pay point paid
 # within 60 s of game time, a sale, and more pay points after it; the same seed in another fresh
-# data dir gives the same report but for the wall time.
+# data dir gives the same report but for the wall time. It plays through the inputs alone: its
+# play recorded (stick and taps) replays with `camp run` to where it ended.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(seconds 100)
 
 foreach(copy one two)
   execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${seconds} --data-dir ${WORK}/${copy}
-                          --report ${WORK}/${copy}.json
+                          --report ${WORK}/${copy}.json --record ${WORK}/${copy}.run.json
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
@@ -64,3 +65,20 @@ string(JSON again SET "${again}" wallSeconds 0)
 if(NOT report STREQUAL again)
   message(FATAL_ERROR "two plays with seed 7 gave different reports:\n${report}\n${again}")
 endif()
+
+# The recording replays to the same place.
+execute_process(COMMAND ${CAMP} run ${WORK}/one.run.json --trace ${WORK}/replay.jsonl RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the replay of the autopilot's play exited with ${status}: ${err}")
+endif()
+file(STRINGS ${WORK}/replay.jsonl probes REGEX "\"probe\"")
+list(GET probes -1 last)
+foreach(axis 0 1 2)
+  string(JSON replayed GET "${last}" value ${axis})
+  string(JSON played GET "${report}" player ${axis})
+  string(SUBSTRING "${replayed}" 0 6 a)
+  string(SUBSTRING "${played}" 0 6 b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "axis ${axis}: the replay ends at ${replayed}, the play at ${played}")
+  endif()
+endforeach()
