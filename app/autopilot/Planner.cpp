@@ -106,6 +106,14 @@ bool TapContinue(const Sight& s, const Plan&, Goal& g) {
   return true;
 }
 
+// The result is decided and its panel is on its way: nothing left to do in this level.
+bool AwaitPanel(const Sight& s, const Plan&, Goal& g) {
+  if (!s.gameOver) return false;
+  StandOn(g, Action::Wait, "await-panel", {}, "the result panel", s.playerPosition, 0.5);
+  g.radius = 1e6f;
+  return true;
+}
+
 bool TakeReward(const Sight& s, const Plan&, Goal& g) {
   if (s.gameOver || s.rewards.empty() || !s.hasPlayer) return false;
   StandOn(g, Action::Reward, "reward", s.rewards.front().id, "reward", s.rewards.front().position, 5);
@@ -341,6 +349,7 @@ Plan MakePlan(const Sight& s) {
 const std::vector<Rule>& DecisionTable() {
   static const std::vector<Rule> table = {
       {"continue", TapContinue},           // a result panel waits for its tap
+      {"await-panel", AwaitPanel},         // the result is decided: wait for its panel
       {"fight-near", FightNear},           // an enemy in reach: stand and fight it
       {"reward", TakeReward},              // the battle is won: walk into the reward
       {"fight", Fight},                    // in the battle: stand and fight

@@ -89,6 +89,7 @@ TEST(AutopilotPlanner, TheTablePicksTheFirstRowThatApplies) {
        },
        "collect-coins", 20},
       {"a result panel waits", [](Sight& s) { s.continueButton = Id(40); }, "continue", 40},
+      {"the result is decided, its panel not up yet", [](Sight& s) { s.gameOver = true; }, "await-panel", 0},
       {"the reward shows", [](Sight& s) { s.rewards = {{Id(50), {0, 0, -215}}}; }, "reward", 50},
       {"in the battle", [](Sight& s) { s.inBattle = true; }, "fight", 0},
       {"an enemy in reach, even before a reward",
