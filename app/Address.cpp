@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -187,6 +188,21 @@ bool WriteValue(void* self, const Address& a, const Json& value, engine::LoadCon
     return false;
   }
   return true;
+}
+
+std::optional<engine::Json> ReadNamedField(engine::GameObject& go, const std::string& typeAndMember) {
+  // Parsed once per name: the registered types do not change while the process runs.
+  static std::map<std::string, std::optional<Address>> parsed;
+  auto it = parsed.find(typeAndMember);
+  if (it == parsed.end()) {
+    Address address;
+    const bool known = !ParseAddress("_:" + typeAndMember, AddressUse::Probe, address);
+    it = parsed.emplace(typeAndMember, known ? std::optional<Address>(address) : std::nullopt).first;
+  }
+  if (!it->second) return std::nullopt;
+  void* self = FindMemberOwner(go, *it->second, false);
+  std::string error;
+  return self ? ReadValue(self, *it->second, error) : std::nullopt;
 }
 
 }  // namespace app

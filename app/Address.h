@@ -63,6 +63,11 @@ std::optional<engine::Json> ReadValue(void* self, const Address& address, std::s
 bool WriteValue(void* self, const Address& address, const engine::Json& value, engine::LoadContext& ctx,
                 std::string& error, bool resolveReferences = true);
 
+/// The value of `Type.member` ("BattleController.currentWaves") on `go`'s component of that
+/// registered type, for readers that must not depend on the type's header (it may not exist in
+/// every build). Empty when the build has no such type or field, or `go` has no such component.
+std::optional<engine::Json> ReadNamedField(engine::GameObject& go, const std::string& typeAndMember);
+
 /// The JSON at `path` inside `root`; null pointer when a step is missing.
 const engine::Json* Descend(const engine::Json& root, const std::vector<PathStep>& path);
 

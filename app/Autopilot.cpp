@@ -3,31 +3,65 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/packages/Joystick.h"
+#include "game/core/Manager.h"
+#include "game/player/PlayerController.h"
 
 namespace app {
-namespace {
 
-constexpr double kLegSeconds = 1.5;
-constexpr engine::Vector2 kTour[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
-constexpr int kLegs = static_cast<int>(sizeof kTour / sizeof kTour[0]);
+using autopilot::Action;
 
-}  // namespace
-
-void Autopilot::Steer() {
-  const int leg = static_cast<int>(engine::Time::timeAsDouble() / kLegSeconds) % kLegs;
-  if (leg == _leg) return;
-  _leg = leg;
-  engine::Joystick::Feed(kTour[leg]);
+void Autopilot::Choose(const autopilot::Sight& sight, const autopilot::Goal& next) {
+  const autopilot::GoalState finished = _state;
+  _state = {};
+  _state.goal = next;
+  autopilot::Goal out;
+  if (autopilot::NeedsStepOut(finished, _state.goal, sight, out)) _state.goal = out;
+  _state.startedAt = sight.time;
+  _state.progressAt = sight.time;
+  ++_goals[_state.goal.rule];
+  _steering.Go(_state.goal.position, _state.goal.radius);
+  if (_log)
+    std::fprintf(_log, "[%8.3f s] autopilot at (%.1f, %.1f): %s: %s %s\n", sight.time, sight.playerPosition.x, sight.playerPosition.z,
+                 _state.goal.rule, autopilot::ActionName(_state.goal.action), _state.goal.objectName.c_str());
 }
 
-void Autopilot::Report(std::FILE* out) {
-  if (!engine::Time::Reached(_nextReport)) return;
-  _nextReport += 1.0;
-  const engine::GameObject* player = engine::GameObject::Find("Player");
-  if (!player) return;
-  const engine::Vector3 p = player->transform().position();
-  std::fprintf(out, "[%8.3f s] Player at (%.2f, %.2f, %.2f), heading %.0f\n", engine::Time::timeAsDouble(), p.x, p.y, p.z,
-               player->transform().eulerAngles().y);
+engine::ObjectId Autopilot::Steer() {
+  const game::PlayerController* player = game::Manager::PlayerController();
+  if (!player || !player->gameObject().activeInHierarchy()) {
+    engine::Joystick::Feed(engine::Vector2(0));
+    return {};
+  }
+  const double now = engine::Time::timeAsDouble();
+  // A new scene (the next level): what was under way belongs to the old one.
+  if (player->gameObject().id() != _player) {
+    _player = player->gameObject().id();
+    _state = {};
+    _steering.Stop();
+    _frames = 0;
+  }
+  const engine::Vector3 here = player->transform().position();
+  if (_steering.arrived() && _state.arrivedAt < 0) _state.arrivedAt = now;
+
+  engine::ObjectId tap;
+  if (_frames++ % kLookEveryFrames == 0 || _state.goal.action == Action::None) {
+    const autopilot::Sight sight = _perception.Look();
+    const autopilot::Goal next = autopilot::Decide(sight);
+    if (_state.goal.action == Action::None || autopilot::Finished(_state, sight) || autopilot::Preempts(next, _state.goal))
+      Choose(sight, next);
+    if (_state.goal.action == Action::Continue && !_state.tapped) {
+      tap = _state.goal.object;
+      _state.tapped = true;
+    } else if (_state.goal.action == Action::Brew && _state.arrivedAt >= 0 && !_state.tapped) {
+      for (const autopilot::StationView& station : sight.stations)
+        if (station.id == _state.goal.object && station.buyButton) {
+          tap = station.buyButton;
+          _state.tapped = true;
+          _state.progressAt = now;
+        }
+    }
+  }
+  engine::Joystick::Feed(_steering.Update(here, now));
+  return tap;
 }
 
 }  // namespace app

@@ -1,13 +1,19 @@
 #include "app/PlayRunner.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "app/Address.h"
 #include "app/Autopilot.h"
+#include "app/PlayReport.h"
 #include "app/window/PlayRecorder.h"
 #include "app/window/WindowSession.h"
 #include "app/Services.h"
@@ -19,6 +25,8 @@
 #include "engine/media/Screen.h"
 #include "engine/packages/Joystick.h"
 #include "engine/core/LoadContext.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -27,6 +35,7 @@ namespace app {
 namespace {
 
 constexpr int kShownLines = 20;
+constexpr double kAutopilotSeconds = 3600;
 
 // Counts the run's log lines and shows the first few as they happen.
 struct LogSummary {
@@ -60,6 +69,46 @@ engine::Json PlatformSettings() {
 
 // Escape's hook: the game has no settings menu yet; once it does, this opens it.
 void OpenSettingsMenu() {}
+
+// A tap of the autopilot on a button or toggle, as a player's tap (recorded alike).
+void Tap(engine::ObjectId id, window::PlayRecorder* recorder) {
+  auto* go = dynamic_cast<engine::GameObject*>(engine::Object::Resolve(id));
+  if (!go) return;
+  auto* button = go->GetComponent<engine::Button>();
+  auto* toggle = go->GetComponent<engine::Toggle>();
+  if (!button && !toggle) return;
+  if (recorder) recorder->Tap(engine::Time::unscaledTimeAsDouble(), window::ObjectPath(*go));
+  if (button) button->Click();
+  else toggle->Click();
+}
+
+// Seconds of play when none are given: headless, a short look (10), or for the autopilot an
+// upper bound long enough for the whole game; in a window, until it is closed.
+double PlaySeconds(const PlayCommand& command, bool window) {
+  if (command.seconds >= 0) return command.seconds;
+  if (window) return std::numeric_limits<double>::infinity();
+  return command.autopilot ? kAutopilotSeconds : 10.0;
+}
+
+// Written whole or not at all: into a neighbour first, then renamed over the file.
+bool WriteReport(const std::string& file, const engine::Json& report, std::string* error) {
+  const std::string part = file + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << report.dump(2) << "\n";
+    out.flush();
+    if (out) {
+      out.close();
+      std::error_code ec;
+      std::filesystem::rename(part, file, ec);
+      if (!ec) return true;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(part, ignored);
+  *error = "cannot write the report '" + file + "'";
+  return false;
+}
 
 std::string DefaultScene() {
   const auto& scenes = engine::ProjectSettings::Current().scenes;
@@ -115,56 +164,65 @@ int Play(const PlayCommand& command) {
   } catch (const engine::LoadError& e) {
     status = Fail(e.what());
   }
-  const double end = command.seconds >= 0 ? command.seconds : session ? std::numeric_limits<double>::infinity() : 10.0;
+  const double end = PlaySeconds(command, session != nullptr);
+  PlayObserver observer;
+  const auto wallStart = std::chrono::steady_clock::now();  // for the report's figure only
+  // With the autopilot the play is over once the last level is won.
+  auto over = [&] {
+    return engine::Time::ReachedUnscaled(end) || engine::Runtime::quitRequested() || (command.autopilot && observer.lastLevelWon());
+  };
+  Autopilot pilot;
+  // A development aid: each new goal on standard output.
+  if (std::getenv("CAMP_AUTOPILOT_LOG")) pilot.SetLog(stdout);
   if (status == 0 && session) {
     do {
       session->Frame();
-    } while (!engine::Time::ReachedUnscaled(end) && !engine::Runtime::quitRequested());
+      observer.Observe();
+    } while (!over());
     if (!command.screenshot.empty() && !window::WritePng(session->Capture(), command.screenshot, &error)) status = Fail("camp: " + error);
   } else if (status == 0) {
-    Autopilot pilot;
     do {
       engine::Runtime::AdvanceClock();
-      if (command.autopilot) pilot.Steer();
+      if (command.autopilot)
+        if (const engine::ObjectId tap = pilot.Steer()) Tap(tap, recorder.get());
       if (recorder) recorder->Joystick(engine::Time::unscaledTimeAsDouble(), engine::Joystick::fed());
       engine::Runtime::Frame();
-      if (command.autopilot) pilot.Report(stdout);
-    } while (!engine::Time::ReachedUnscaled(end) && !engine::Runtime::quitRequested());
+      observer.Observe();
+    } while (!over());
   }
-  const auto frames = engine::Time::frameCount();
-  const double gameTime = engine::Time::timeAsDouble();
+  PlayFigures figures;
+  figures.scene = scene;
+  figures.seed = command.seed;
+  figures.frames = engine::Time::frameCount();
+  figures.gameSeconds = engine::Time::timeAsDouble();
+  figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double playTime = engine::Time::unscaledTimeAsDouble();
-  const bool quit = engine::Runtime::quitRequested();
+  figures.quit = engine::Runtime::quitRequested();
   const bool closedByPlayer = session && session->closed();
   const engine::GameObject* player = FindObject("Player");
-  const engine::Json where = player ? engine::Json::array({player->transform().position().x, player->transform().position().y,
-                                                           player->transform().position().z})
-                                    : engine::Json();
+  figures.player = player ? engine::Json::array({player->transform().position().x, player->transform().position().y,
+                                                 player->transform().position().z})
+                          : engine::Json();
+  figures.holdings = PlayObserver::Holdings();
+  if (command.autopilot) {
+    const std::map<std::string, int>& goals = session ? session->pilot().goals() : pilot.goals();
+    figures.autopilot = {{"goals", goals}, {"sideSteps", session ? session->pilot().sideSteps() : pilot.sideSteps()}};
+  }
   engine::Runtime::EndRun();
   engine::Debug::SetSink(nullptr);
   session.reset();
   if (status != 0) return status;
   // A play the game itself ended by quitting has no frame after it for the final probe.
-  const bool probe = !where.is_null() && (!quit || closedByPlayer);
+  const bool probe = !figures.player.is_null() && (!figures.quit || closedByPlayer);
   if (recorder && !recorder->Write(command.record, playTime, probe, &error)) return Fail("camp: " + error);
 
   if (log.shown > kShownLines) std::printf("... %d more log lines\n", log.shown - kShownLines);
   std::printf("played scene '%s': %lld frames, %.2f s of game time%s; %d log lines (%d info, %d warnings, %d errors)\n",
-              scene.c_str(), static_cast<long long>(frames), gameTime, quit ? ", quit" : "", log.total(),
-              log.counts[0], log.counts[1], log.counts[2]);
-  if (!command.report.empty()) {
-    const engine::Json report = {{"scene", scene},
-                                 {"seed", command.seed},
-                                 {"frames", frames},
-                                 {"time", gameTime},
-                                 {"unscaledTime", playTime},
-                                 {"quit", quit},
-                                 {"log", {{"info", log.counts[0]}, {"warning", log.counts[1]}, {"error", log.counts[2]}}},
-                                 {"player", where}};
-    std::ofstream out(command.report, std::ios::binary);
-    out << report.dump(2) << "\n";
-    if (!out) return Fail("camp: cannot write the report '" + command.report + "'");
-  }
+              scene.c_str(), static_cast<long long>(figures.frames), figures.gameSeconds, figures.quit ? ", quit" : "",
+              log.total(), log.counts[0], log.counts[1], log.counts[2]);
+  std::copy(std::begin(log.counts), std::end(log.counts), figures.logCounts);
+  PrintSummary(stdout, figures, observer);
+  if (!command.report.empty() && !WriteReport(command.report, ReportJson(figures, observer), &error)) return Fail("camp: " + error);
   return 0;
 }
 

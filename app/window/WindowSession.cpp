@@ -156,6 +156,8 @@ void WindowSession::ApplyInputs() {
     if (rec) rec->Pause(at, *_pause);
   }
   _pause.reset();
+  if (_options.autopilot)
+    if (const engine::ObjectId tap = _pilot.Steer()) _taps.push_back(tap);
   for (const engine::ObjectId id : _taps) {
     auto* go = dynamic_cast<engine::GameObject*>(engine::Object::Resolve(id));
     if (!go) continue;
@@ -167,9 +169,7 @@ void WindowSession::ApplyInputs() {
     else toggle->Click();
   }
   _taps.clear();
-  if (_options.autopilot) {
-    _pilot.Steer();
-  } else {
+  if (!_options.autopilot) {
     const engine::Vector2 stick = _joystick.Stick();
     FeedJoystick(stick.x, stick.y);
   }
@@ -204,7 +204,6 @@ void WindowSession::Frame() {
     engine::Screen::SetResolution(w, h);
     engine::Runtime::Frame();
     _mixer->Sync(engine::Time::unscaledDeltaTime());
-    if (_options.autopilot) _pilot.Report(stdout);
   }
   if (_audio) _audio->Pump(*_mixer);
   if (_minimised) {

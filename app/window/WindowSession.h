@@ -73,6 +73,8 @@ class WindowSession {
   const TouchJoystick& joystick() const { return _joystick; }
   const SceneDrawList& drawList() const { return *_drawList; }
   AudioMixer& mixer() { return *_mixer; }
+  /// The autopilot that steers when SessionOptions::autopilot is set.
+  const Autopilot& pilot() const { return _pilot; }
 
  private:
   WindowSession() = default;

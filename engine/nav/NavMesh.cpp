@@ -36,6 +36,21 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
   return best;
 }
 
+bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
+  path.corners.clear();
+  path.status = NavMeshPathStatus::PathInvalid;
+  NavMeshSurface* best = nullptr;
+  std::optional<NavMeshPoint> start;
+  for (NavMeshSurface* surface : NavRegistry::Get().surfaces) {
+    if (!surface->EnsureBaked()) continue;
+    if (auto hit = surface->_data->Nearest(source, kPathStartDistance, areaMask); hit && (!start || hit->distance < start->distance))
+      best = surface, start = hit;
+  }
+  if (!best) return false;
+  path.status = best->_data->FindPath(*start, target, areaMask, kPathEndTolerance, path.corners);
+  return path.status != NavMeshPathStatus::PathInvalid;
+}
+
 void NavMesh::FollowLevel() {
   // A bake neither adds nor removes registry entries.
   NavRegistry& registry = NavRegistry::Get();

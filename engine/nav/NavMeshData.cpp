@@ -88,6 +88,39 @@ std::optional<NavMeshPoint> NavMeshData::Nearest(const Vector3& point, float max
                       std::sqrt(nearest.bestDistance2)};
 }
 
+NavMeshPathStatus NavMeshData::FindPath(const NavMeshPoint& start, const Vector3& target, int areaMask, float tolerance,
+                                        std::vector<Vector3>& corners) const {
+  corners.clear();
+  // Widening searches: a search box costs with its area, and most targets lie on the mesh.
+  std::optional<NavMeshPoint> end;
+  for (const float reach : {2.0f, 16.0f, 128.0f})
+    if ((end = Nearest(target, reach, areaMask))) break;
+  if (!end) return NavMeshPathStatus::PathInvalid;
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xFFFF));
+  filter.setExcludeFlags(0);
+  constexpr int kMaxPolygons = 256;
+  dtPolyRef polygons[kMaxPolygons];
+  int polygonCount = 0;
+  const float from[3] = {start.position.x, start.position.y, start.position.z};
+  float to[3] = {end->position.x, end->position.y, end->position.z};
+  const dtStatus found = _query->findPath(start.polygon, end->polygon, from, to, &filter, polygons, &polygonCount, kMaxPolygons);
+  if (dtStatusFailed(found) || polygonCount == 0) return NavMeshPathStatus::PathInvalid;
+  bool complete = polygons[polygonCount - 1] == end->polygon && end->distance <= tolerance;
+  // Out of reach: the path ends at the point of its last polygon nearest the target.
+  if (polygons[polygonCount - 1] != end->polygon) _query->closestPointOnPoly(polygons[polygonCount - 1], to, to, nullptr);
+  constexpr int kMaxCorners = 128;
+  float points[kMaxCorners * 3];
+  int count = 0;
+  const dtStatus straight = _query->findStraightPath(from, to, polygons, polygonCount, points, nullptr, nullptr, &count, kMaxCorners);
+  if (dtStatusFailed(straight) || count == 0) return NavMeshPathStatus::PathInvalid;
+  if (dtStatusDetail(found, DT_BUFFER_TOO_SMALL) || dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) complete = false;
+  corners.reserve(static_cast<std::size_t>(count) + 1);
+  for (int i = 0; i < count; ++i) corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+  if (corners.size() == 1) corners.push_back(corners.front());  // start and end on one point
+  return complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+}
+
 float NavMeshData::PathLength(const Vector3& start, const Vector3& end, const dtPolyRef* path, int pathCount) const {
   if (pathCount <= 0) return math::Distance(start, end);
   constexpr int kMaxPoints = 64;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -33,6 +34,11 @@ class NavMeshData {
 
   /// Nearest mesh point to `point` within `maxDistance` (3D), over the areas in `areaMask`.
   std::optional<NavMeshPoint> Nearest(const Vector3& point, float maxDistance, int areaMask = NavMesh::AllAreas) const;
+  /// The corners of the way from `start` (a point of this mesh) to the mesh point nearest
+  /// `target` into `corners` (cleared first). Complete when that point lies within `tolerance`
+  /// of the target and is reached; partial otherwise; invalid when the search fails.
+  NavMeshPathStatus FindPath(const NavMeshPoint& start, const Vector3& target, int areaMask, float tolerance,
+                             std::vector<Vector3>& corners) const;
   /// Length of the straight path from `start` through the polygon corridor `path` to `end`
   /// (world units); the straight distance when the corridor is empty.
   float PathLength(const Vector3& start, const Vector3& end, const dtPolyRef* path, int pathCount) const;

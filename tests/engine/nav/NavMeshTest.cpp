@@ -119,6 +119,43 @@ TEST_F(NavMeshTest, AgentWalksRoundAnObstacleAndReportsArrival) {
   EXPECT_TRUE(warnings.empty() && errors.empty());
 }
 
+TEST_F(NavMeshTest, CalculatePathGoesRoundObstaclesAndTellsHowFarItReaches) {
+  Floor();
+  Box("Wall", {0, 1, 0}, {1, 2, 10}, kObstacle);  // from z = -5 to 5 across the straight way
+  Box("Island", {40, -0.5f, 0}, {6, 1, 6});        // walkable, but not joined to the floor
+  Frames(1);
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+    NavMeshPathStatus status;
+    Vector3 end;
+  };
+  const Case cases[] = {
+      {"round the wall", {-6, 0, 0}, {6, 0, 0}, NavMeshPathStatus::PathComplete, {6, 0, 0}},
+      {"to another island", {-6, 0, 0}, {40, 0, 0}, NavMeshPathStatus::PathPartial, {9.5f, 0, 0}},
+      {"to a point above the floor", {-6, 0, -8}, {-6, 3, 8}, NavMeshPathStatus::PathPartial, {-6, 0, 8}},
+      {"from off the mesh", {-6, 5, 0}, {6, 0, 0}, NavMeshPathStatus::PathInvalid, {0, 0, 0}},
+  };
+  NavMeshPath path;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path), c.status != NavMeshPathStatus::PathInvalid);
+    EXPECT_EQ(path.status, c.status);
+    if (c.status == NavMeshPathStatus::PathInvalid) {
+      EXPECT_TRUE(path.corners.empty());
+      continue;
+    }
+    ASSERT_GE(path.corners.size(), 2u);
+    EXPECT_LT(glm::distance(path.corners.front(), c.from), 0.2f);
+    EXPECT_LT(glm::distance(path.corners.back(), c.end), 0.6f);
+    for (const Vector3& corner : path.corners) EXPECT_FALSE(std::abs(corner.x) < 0.9f && std::abs(corner.z) < 5.4f);
+  }
+  ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+  EXPECT_GE(path.corners.size(), 3u);  // a corner at the wall's end
+  EXPECT_FALSE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, 0, path));  // no area in the mask
+  EXPECT_TRUE(warnings.empty() && errors.empty());
+}
+
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinTheLimit) {
   Floor();
   Box("Ignored", {40, -0.5f, 0}, {10, 1, 10}, kIgnored);  // not on a walkable layer: no mesh there

@@ -1,0 +1,274 @@
+#include "app/autopilot/Perception.h"
+
+#include <cstdlib>
+#include <typeindex>
+
+#include "app/Address.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/packages/Health.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/combat/BattleController.h"
+#include "game/core/Manager.h"
+#include "game/flow/GameController.h"
+#include "game/player/PlayerController.h"
+#include "game/resources/PotionTrigger.h"
+#include "game/resources/RequiredCollectibleUI.h"
+#include "game/resources/ResourceProvider.h"
+#include "game/resources/ResourceStorage.h"
+#include "game/resources/ResourceUIManager.h"
+#include "game/resources/Unlockable.h"
+#include "game/rewards/CoinManager.h"
+#include "game/rewards/DefeatPanel.h"
+#include "game/rewards/VictoryPanel.h"
+#include "game/shop/SellArea.h"
+
+namespace app::autopilot {
+namespace {
+
+using game::ResourceType;
+
+const std::string& TextOf(const engine::Text* text) {
+  static const std::string kNone;
+  return text ? text->text : kNone;
+}
+
+void LookAtHud(Sight& sight) {
+  if (const game::ResourceUIManager* ledger = game::Manager::ResourceUIManager())
+    for (const game::CollectibleResource& row : ledger->allResources)
+      if (Index(row.resourceType) >= 0 && Index(row.resourceType) < kKinds)
+        sight.holdings[static_cast<std::size_t>(Index(row.resourceType))] = ReadCounter(TextOf(row.resourceText.Get()));
+  if (const game::CoinManager* wallet = game::Manager::CoinManager())
+    sight.holdings[static_cast<std::size_t>(Index(ResourceType::Coin))] = ReadCounter(TextOf(wallet->coinsText.Get()));
+}
+
+// A source stands whole enough to harvest while it sits on the harvest layer (cut down, it
+// shows its stump and leaves that layer).
+// Live ones of `list` on active objects.
+template <class T, class Fn>
+void ForActive(const std::vector<engine::Ref<T>>& list, Fn fn) {
+  for (const engine::Ref<T>& ref : list)
+    if (const T* c = ref.Get(); c && c->gameObject().activeInHierarchy()) fn(c);
+}
+
+template <class T>
+void Gather(std::vector<engine::Ref<T>>& out) {
+  out.clear();
+  for (T* c : engine::World::FindObjectsOfType<T>(true)) out.emplace_back(c);
+}
+
+void LookAtSources(Sight& sight, const std::vector<engine::Ref<game::ResourceProvider>>& list) {
+  ForActive(list, [&](const game::ResourceProvider* source) {
+    sight.sources.push_back({source->gameObject().id(), source->transform().position(), source->myResourceType,
+                             source->gameObject().layer == game::ResourceProvider::kHarvestLayer});
+  });
+}
+
+// The kind a badge stands for, from its icon.
+bool BadgeKind(const game::RequiredCollectibleUI& badge, ResourceType& kind) {
+  const game::ResourceUIManager* ledger = game::Manager::ResourceUIManager();
+  const engine::Image* icon = badge._Image.Get();
+  if (!ledger || !icon || !icon->sprite) return false;
+  if (icon->sprite.Get() == ledger->coinImage.Get()) {
+    kind = ResourceType::Coin;
+    return true;
+  }
+  for (const game::CollectibleResource& row : ledger->allResources) {
+    if (row.resourceImage.Get() != icon->sprite.Get()) continue;
+    kind = row.resourceType;
+    return true;
+  }
+  return false;
+}
+
+void LookAtPayPoints(Sight& sight, const std::vector<engine::Ref<game::Unlockable>>& list) {
+  ForActive(list, [&](const game::Unlockable* point) {
+    PayPointView view{point->gameObject().id(), point->gameObject().name, point->transform().position(), {}, point->InUnlockProcess()};
+    for (const game::RequiredResources& r : point->_UnlockRequirement.requestList) {
+      const game::RequiredCollectibleUI* badge = r._CollectibleUI.Get();
+      ResourceType kind{};
+      if (!badge || !BadgeKind(*badge, kind)) continue;
+      if (const int left = ReadCounter(TextOf(badge->qtyText.Get())); left > 0) view.owed.push_back({kind, left});
+    }
+    if (view.owed.empty() && !view.closing) return;  // no badges to read: nothing to pay there
+    sight.payPoints.push_back(std::move(view));
+  });
+}
+
+void LookAtStorages(Sight& sight, const std::vector<engine::Ref<game::ResourceStorage>>& list) {
+  ForActive(list, [&](const game::ResourceStorage* storage) {
+    sight.storages.push_back({storage->gameObject().id(), storage->transform().position(), storage->storageResourceType,
+                              storage->StoredCount(), storage->maxCapacity});
+  });
+}
+
+// "12/20" → 12 and 20.
+bool ReadLabel(const std::string& text, int& count, int& capacity) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  count = ReadCounter(text.substr(0, slash));
+  capacity = ReadCounter(text.substr(slash + 1));
+  return true;
+}
+
+void LookAtCounters(Sight& sight, const std::vector<engine::Ref<game::SellArea>>& list) {
+  ForActive(list, [&](const game::SellArea* counter) {
+    CounterView view{counter->gameObject().id(), counter->transform().position(), {}};
+    for (const game::ShopResource& good : counter->sellableResources.shopResources) {
+      const engine::Text* label = good.uiText.Get();
+      GoodView g{good.resourceType, 0, 0};
+      if (!label || !label->gameObject().activeInHierarchy() || !ReadLabel(label->text, g.count, g.capacity)) continue;
+      view.goods.push_back(g);
+    }
+    sight.counters.push_back(std::move(view));
+  });
+}
+
+void LookAtStations(Sight& sight, const std::vector<engine::Ref<game::PotionTrigger>>& list) {
+  ForActive(list, [&](const game::PotionTrigger* station) {
+    const game::ResourceStorage* storage = station->myStorage.Get();
+    if (!storage) return;
+    StationView view{station->gameObject().id(), station->transform().position(), storage->storageResourceType, {}, 0, 0, {}};
+    for (const game::ResourceForPortion& r : station->requiredRes) view.recipe.push_back({r.resType, r.qty});
+    view.pending = ReadCounter(TextOf(station->pendingCountText.Get()));
+    view.room = storage->maxCapacity - storage->StoredCount();
+    const engine::GameObject* panel = station->mainUi.Get();
+    if (panel && panel->activeInHierarchy())
+      for (const engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
+        if (button->isActiveAndEnabled() && button->IsInteractable()) view.buyButton = button->gameObject().id();
+    sight.stations.push_back(std::move(view));
+  });
+}
+
+// Objects carrying a component of the registered type `typeName`, inactive ones too (none when
+// the build has no such type: the level's battle and reward are looked for by name).
+void GatherNamed(const char* typeName, std::vector<engine::Ref<engine::GameObject>>& out) {
+  out.clear();
+  const engine::TypeInfo* wanted = engine::TypeRegistry::Find(typeName);
+  if (!wanted) return;
+  for (engine::GameObject* go : engine::World::Objects()) {
+    if (!go) continue;
+    for (const auto& c : go->components()) {
+      const engine::TypeInfo* type = engine::TypeRegistry::Find(std::type_index(typeid(*c)));
+      if (type && type->IsA(*wanted)) {
+        out.emplace_back(go);
+        break;
+      }
+    }
+  }
+}
+
+void LookFor(const std::vector<engine::Ref<engine::GameObject>>& list, std::vector<SpotView>& out) {
+  for (const engine::Ref<engine::GameObject>& ref : list)
+    if (const engine::GameObject* go = ref.Get(); go && go->activeInHierarchy()) out.push_back({go->id(), go->transform().position()});
+}
+
+}  // namespace
+
+bool BattleStarted() {
+  game::BattleController* battle = game::Manager::BattleController();
+  if (!battle) return false;
+  const std::optional<engine::Json> value = ReadNamedField(battle->gameObject(), "BattleController._battleStarted");
+  return value && value->is_boolean() && value->get<bool>();
+}
+
+namespace {
+
+// Living enemies within the player's attack reach (and a little more): what the player fights.
+bool EnemyNear(const game::PlayerController& player) {
+  const engine::Vector3 here = player.transform().position();
+  const float reach = player.attackRadius + 1;
+  // Enemies come and go (snakes, waves): looked for each time, on the enemy layers only.
+  for (const engine::GameObject* go : engine::World::Objects()) {
+    if (!go || !(player.enemyLayer.value & (1u << go->layer)) || !go->activeInHierarchy()) continue;
+    const engine::Vector3 d = go->transform().position() - here;
+    if (d.x * d.x + d.z * d.z > reach * reach) continue;
+    if (const engine::Health* health = go->GetComponent<engine::Health>(); health && !health->IsDead()) return true;
+  }
+  return false;
+}
+
+// The continue button of whichever result panel shows it.
+void LookAtPanels(Sight& sight, const std::vector<engine::Ref<game::VictoryPanel>>& victories,
+                  const std::vector<engine::Ref<game::DefeatPanel>>& defeats) {
+  auto shown = [](const engine::GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    const engine::Canvas* canvas = button->GetComponentInParent<engine::Canvas>();
+    const engine::Button* b = button->GetComponent<engine::Button>();
+    return canvas && canvas->isActiveAndEnabled() && b && b->IsInteractable() && button->transform().localScale().x > 0.9f;
+  };
+  for (const auto& panel : victories)
+    if (panel && shown(panel->continueButton.Get())) sight.continueButton = panel->continueButton->id();
+  for (const auto& panel : defeats)
+    if (panel && shown(panel->continueButton.Get())) sight.continueButton = panel->continueButton->id();
+}
+
+}  // namespace
+
+int PayPointView::total() const {
+  int sum = 0;
+  for (const Amount& a : owed) sum += a.count;
+  return sum;
+}
+
+int ReadCounter(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(value >= 0)) return 0;
+  const std::string unit(end);
+  const double scale = unit.empty() ? 1 : unit == "k" ? 1e3 : unit == "M" ? 1e6 : 0;
+  const double number = value * scale;
+  return number < 2e9 ? static_cast<int>(number + 0.5) : 2000000000;
+}
+
+void Perception::Gather() {
+  const game::GameController* controller = game::Manager::GameController();
+  _scene = controller ? controller->gameObject().id() : engine::ObjectId{};
+  _gatheredAt = engine::Time::timeAsDouble();
+  autopilot::Gather(_sources);
+  autopilot::Gather(_payPoints);
+  autopilot::Gather(_storages);
+  autopilot::Gather(_counters);
+  autopilot::Gather(_stations);
+  autopilot::Gather(_victories);
+  autopilot::Gather(_defeats);
+  GatherNamed("RewardLoot", _rewards);
+  GatherNamed("BattleGate", _gates);
+}
+
+Sight Perception::Look() {
+  const game::GameController* controller = game::Manager::GameController();
+  const engine::ObjectId scene = controller ? controller->gameObject().id() : engine::ObjectId{};
+  if (!(scene == _scene) || _gatheredAt < 0 || engine::Time::timeAsDouble() - _gatheredAt > kRegatherSeconds) Gather();
+  Sight sight;
+  sight.time = engine::Time::timeAsDouble();
+  sight.gameOver = game::GameController::IsGameOver();
+  if (const game::PlayerController* player = game::Manager::PlayerController();
+      player && player->gameObject().activeInHierarchy()) {
+    sight.hasPlayer = true;
+    sight.player = player->gameObject().id();
+    sight.playerPosition = player->transform().position();
+    sight.playerControl = player->CanControl && player->enabled();
+    sight.enemyNear = EnemyNear(*player);
+  }
+  LookAtHud(sight);
+  LookAtSources(sight, _sources);
+  LookAtPayPoints(sight, _payPoints);
+  LookAtStorages(sight, _storages);
+  LookAtCounters(sight, _counters);
+  LookAtStations(sight, _stations);
+  LookFor(_rewards, sight.rewards);
+  sight.inBattle = BattleStarted();
+  if (!sight.inBattle) LookFor(_gates, sight.battleGates);
+  LookAtPanels(sight, _victories, _defeats);
+  return sight;
+}
+
+}  // namespace app::autopilot
