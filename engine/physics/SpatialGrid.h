@@ -65,13 +65,7 @@ class SpatialGrid {
     for (const Item& it : _large) fn(it);
     CellRect q;
     if (!Covering(box, q)) return;
-    const int x0 = q.x0 > _x0 ? q.x0 : _x0, x1 = q.x1 < _x0 + _w - 1 ? q.x1 : _x0 + _w - 1;
-    const int z0 = q.z0 > _z0 ? q.z0 : _z0, z1 = q.z1 < _z0 + _h - 1 ? q.z1 : _z0 + _h - 1;
-    // The cells' item arrays are separate blocks: ask for all of them before reading any.
-    if ((static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1) <= 16)
-      for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x)
-          if (const std::vector<Item>& c = _cells[Index(x, z)]; !c.empty()) __builtin_prefetch(c.data());
+    const auto [x0, z0, x1, z1] = ClipAndPrefetch(q);
     for (int z = z0; z <= z1; ++z) {
       const std::size_t row = static_cast<std::size_t>(z - _z0) * static_cast<std::size_t>(_w);
       for (int x = x0; x <= x1; ++x) {
@@ -99,12 +93,7 @@ class SpatialGrid {
     }
     CellRect q;
     if (!Covering(box, q)) return n;
-    const int x0 = q.x0 > _x0 ? q.x0 : _x0, x1 = q.x1 < _x0 + _w - 1 ? q.x1 : _x0 + _w - 1;
-    const int z0 = q.z0 > _z0 ? q.z0 : _z0, z1 = q.z1 < _z0 + _h - 1 ? q.z1 : _z0 + _h - 1;
-    if ((static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1) <= 16)
-      for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x)
-          if (const std::vector<Item>& c = _cells[Index(x, z)]; !c.empty()) __builtin_prefetch(c.data());
+    const auto [x0, z0, x1, z1] = ClipAndPrefetch(q);
     for (int z = z0; z <= z1; ++z) {
       const std::size_t row = static_cast<std::size_t>(z - _z0) * static_cast<std::size_t>(_w);
       for (int x = x0; x <= x1; ++x) {
@@ -138,6 +127,20 @@ class SpatialGrid {
     return static_cast<std::size_t>(z - _z0) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x - _x0);
   }
   std::vector<Item>& CellAt(int x, int z) { return _cells[Index(x, z)]; }
+  // The cells of `q` inside the dense region (an empty range when none). The cells' item arrays
+  // are separate blocks: when they are few, all of them are asked for before any is read.
+  struct CellSpan {
+    int x0, z0, x1, z1;
+  };
+  CellSpan ClipAndPrefetch(const CellRect& q) const {
+    const CellSpan c{q.x0 > _x0 ? q.x0 : _x0, q.z0 > _z0 ? q.z0 : _z0, q.x1 < _x0 + _w - 1 ? q.x1 : _x0 + _w - 1,
+                     q.z1 < _z0 + _h - 1 ? q.z1 : _z0 + _h - 1};
+    if ((static_cast<long long>(c.x1) - c.x0 + 1) * (static_cast<long long>(c.z1) - c.z0 + 1) <= 16)
+      for (int z = c.z0; z <= c.z1; ++z)
+        for (int x = c.x0; x <= c.x1; ++x)
+          if (const std::vector<Item>& cell = _cells[Index(x, z)]; !cell.empty()) __builtin_prefetch(cell.data());
+    return c;
+  }
 
   float _cellSize = 4.0f;
   float _inverse = 0.25f;
