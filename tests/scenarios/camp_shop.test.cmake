@@ -15,23 +15,10 @@ expect_probe("Manager/ResourceUIManager:ResourceUIManager.allResources[0].resour
 
 # The n-th probe of `path` as a number, at least `least`.
 function(expect_at_least path n least)
-  set(seen 0)
-  foreach(line IN LISTS trace_lines)
-    string(JSON ev ERROR_VARIABLE err GET "${line}" ev)
-    string(JSON p ERROR_VARIABLE err GET "${line}" path)
-    if(NOT ev STREQUAL "probe" OR NOT p STREQUAL path)
-      continue()
-    endif()
-    if(seen EQUAL n)
-      string(JSON value GET "${line}" value)
-      if(value LESS least)
-        message(FATAL_ERROR "probe ${n} of ${path} is ${value}, expected at least ${least}")
-      endif()
-      return()
-    endif()
-    math(EXPR seen "${seen} + 1")
-  endforeach()
-  message(FATAL_ERROR "no probe ${n} of ${path} in the trace")
+  probe_value(value "${path}" ${n})
+  if(value LESS least)
+    message(FATAL_ERROR "probe ${n} of ${path} is ${value}, expected at least ${least}")
+  endif()
 endfunction()
 
 # By 120 s: at least one request served (2 to 4 units) and its coins in the storage.

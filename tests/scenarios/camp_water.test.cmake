@@ -34,22 +34,6 @@ function(first_time out ev key1 value1 key2 value2)
   message(FATAL_ERROR "no ${ev} line with ${key1} ${value1} and ${key2} ${value2}")
 endfunction()
 
-# The n-th value (0-based) of the n-th probe of `path`, an array.
-function(probe_element out path n index)
-  set(seen 0)
-  foreach(line IN LISTS trace_lines)
-    string(JSON p ERROR_VARIABLE err GET "${line}" path)
-    if(p STREQUAL path)
-      if(seen EQUAL n)
-        string(JSON v GET "${line}" value ${index})
-        set(${out} ${v} PARENT_SCOPE)
-        return()
-      endif()
-      math(EXPR seen "${seen} + 1")
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no probe ${n} of ${path}")
-endfunction()
 
 # Dive at the shore, then the splash in the water: sound, splash, wave trail, dive over.
 first_time(dive anim param IsDiving value ON)
