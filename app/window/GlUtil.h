@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Math.h"
+
 namespace app::window {
 
 /// Owns one OpenGL name; `Delete` frees it (glDeleteBuffers, glDeleteProgram, ...).
@@ -50,5 +52,17 @@ GlTexture MakeTexture();
 GlProgram BuildProgram(const char* vertexSource, const char* fragmentSource, const char* what);
 /// An RGBA8 texture from `pixels` (width × height × 4 bytes, first row at the top), linear filtering.
 GlTexture MakeRgbaTexture(int width, int height, const void* pixels);
+
+/// The vertex of every textured, tinted quad the window draws (world sprites and the UI):
+/// locations 0 (position), 1 (uv), 2 (colour).
+struct TexturedVertex {
+  engine::Vector3 position;
+  engine::Vector2 uv;
+  engine::Vector4 color;
+};
+/// A vertex array reading TexturedVertex from `buffer` (which the caller keeps alive).
+GlVertexArray MakeTexturedVertexArray(const GlBuffer& buffer);
+/// Colour blended over what is drawn by its alpha; the framebuffer's alpha accumulates coverage.
+void UseAlphaBlending();
 
 }  // namespace app::window
