@@ -1,6 +1,6 @@
 // What the camp level shows on a portrait window, laid out without a display: no stray text over
 // the play area at the start, the fade covering the window, and the result panels over the HUD
-// with their button where it is drawn.
+// with their button where it is drawn; solid boxes drawn as big as they stand.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +14,12 @@
 #include "app/window/WindowSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/World.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/MeshFilter.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/media/Screen.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -114,6 +119,23 @@ TEST_F(CampScreenTest, ResultPanelsAreDrawnOverTheHudAndTheirButtonTakesTheTapWh
     EXPECT_EQ(tapped ? &tapped->gameObject() : nullptr, button) << panel;
     root->GetComponent<engine::Canvas>()->SetEnabled(false);
   }
+}
+
+// A drawn cube with a solid box collider on the same object is the box a player bumps into: a
+// collider sized apart from the transform draws a unit cube where a roof or wall stands.
+TEST_F(CampScreenTest, SolidDrawnBoxesAreDrawnAtTheirCollidersSize) {
+  int boxes = 0;
+  for (engine::GameObject* go : engine::World::Objects()) {
+    if (!go) continue;
+    const auto* filter = go->GetComponent<engine::MeshFilter>();
+    const auto* box = go->GetComponent<engine::BoxCollider>();
+    if (!filter || !box || box->isTrigger || !go->GetComponent<engine::MeshRenderer>() || !filter->sharedMesh.Get()) continue;
+    if (filter->sharedMesh.Get()->name.find("Cube") == std::string::npos) continue;
+    ++boxes;
+    EXPECT_EQ(box->size, engine::Vector3(1)) << app::window::ObjectPath(*go);
+    EXPECT_EQ(box->center, engine::Vector3(0)) << app::window::ObjectPath(*go);
+  }
+  EXPECT_GT(boxes, 0);
 }
 
 }  // namespace
