@@ -32,8 +32,8 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, const char* what) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[] = {"#version 330 core\n", source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {kGlslVersion, "\n", source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

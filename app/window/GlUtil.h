@@ -10,6 +10,10 @@
 
 namespace app::window {
 
+/// The OpenGL the window asks for and its shaders' language (ours and the inspector's).
+constexpr int kGlMajor = 3, kGlMinor = 3;
+constexpr const char* kGlslVersion = "#version 330 core";
+
 /// Owns one OpenGL name; `Delete` frees it (glDeleteBuffers, glDeleteProgram, ...).
 template <void (*Delete)(GLuint)>
 class GlName {
@@ -47,7 +51,7 @@ using GlProgram = GlName<DeleteProgram>;
 GlBuffer MakeBuffer();
 GlVertexArray MakeVertexArray();
 GlTexture MakeTexture();
-/// Compiles and links a vertex and a fragment shader ("#version 330 core" is prepended).
+/// Compiles and links a vertex and a fragment shader (kGlslVersion is prepended).
 /// Throws std::runtime_error with the driver's log when either fails (a programmer error).
 GlProgram BuildProgram(const char* vertexSource, const char* fragmentSource, const char* what);
 /// An RGBA8 texture from `pixels` (width × height × 4 bytes, first row at the top), linear filtering.
