@@ -61,9 +61,9 @@ std::optional<WorldAnchor> ProjectWorldAnchor(const CameraView& camera, engine::
   return a;
 }
 
-float WorldLabelDepth(const CameraView& camera, float distance, float radius) {
+float WorldLabelDepth(const CameraView& camera, float distance, float reach) {
   // Just inside the near plane, so the lifted label is not clipped away.
-  const float lifted = std::max(distance - kLabelLift * std::max(radius, 0.0f), camera.nearClip * 1.001f);
+  const float lifted = std::max(distance - kLabelLift * std::max(reach, 0.0f), camera.nearClip * 1.001f);
   const glm::vec4 clip = camera.projection * glm::vec4(0, 0, lifted, 1);
   return std::clamp(clip.z / clip.w, -1.0f, 1.0f);
 }

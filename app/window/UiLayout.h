@@ -56,10 +56,10 @@ struct WorldAnchor {
 std::optional<WorldAnchor> ProjectWorldAnchor(const CameraView& camera, engine::Vector3 point, int width, int height);
 
 /// The depth a label at `distance` is tested at against the world when its drawing reaches
-/// `radius` world units from its anchor: brought towards the camera by more than that, so the
+/// `reach` world units from its anchor: brought towards the camera by more than that, so the
 /// ground or the object it stands on does not cut it, while a wall in front of it hides it.
 /// Never nearer than the near plane.
-float WorldLabelDepth(const CameraView& camera, float distance, float radius);
+float WorldLabelDepth(const CameraView& camera, float distance, float reach);
 
 class UiLayout {
  public:
