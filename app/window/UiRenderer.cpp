@@ -153,10 +153,14 @@ void UiRenderer::DrawText(const engine::Text& text, const UiItem& item) {
   const int wrap = shown.find(' ') != std::string::npos ? static_cast<int>(item.rect.width) : 0;
   const TextTexture t = _text.Get(shown, size, std::max(wrap, 0));
   if (!t.texture) return;
-  // Centred in its rectangle.
+  // Centred in its rectangle, over a soft drop shadow that keeps light text readable on light
+  // ground, markers and sky.
   const float x = std::round(item.rect.x + (item.rect.width - t.width) / 2);
   const float y = std::round(item.rect.y + (item.rect.height - t.height) / 2);
-  Quad(t.texture, {x, y, static_cast<float>(t.width), static_cast<float>(t.height)}, item.color);
+  const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  const float offset = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
+  Quad(t.texture, {x + offset, y - offset, w, h}, Vector4(0, 0, 0, 0.5f * item.color.w));
+  Quad(t.texture, {x, y, w, h}, item.color);
 }
 
 void UiRenderer::DrawItems(const std::vector<UiItem>& items) {
