@@ -1,6 +1,6 @@
 // World-space labels (badges, storage counters, request bubbles): where the camera puts them, the
 // depth they are tested at against the world, and, in a real window, that a wall in front of one
-// hides it while the ground it stands on does not.
+// hides it while the ground it stands on does not; and light text readable on light ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -198,6 +199,36 @@ TEST_F(WorldLabelWindowTest, ALabelOnTheGroundIsWholeAndAWallInFrontHidesIt) {
   EXPECT_EQ(LabelPixels(), 0) << "the label shows through the wall";
   wall->SetActive(false);
   EXPECT_EQ(LabelPixels(), whole);
+}
+
+// Light text keeps its outline on light ground: white letters on a white panel still show dark
+// pixels (their shadow) inside the text's rectangle.
+TEST_F(WorldLabelWindowTest, WhiteTextReadsOnAWhitePanel) {
+  FollowCamera();
+  engine::GameObject* hud = engine::GameObject::Create("HUD");
+  hud->AddComponent<engine::Canvas>();
+  engine::GameObject* panel = engine::GameObject::Create("Panel");
+  panel->transform().SetParent(&hud->transform(), false);
+  panel->AddComponent<engine::Image>();
+  panel->GetComponent<engine::RectTransform>()->SetSizeDelta({400, 120});
+  engine::GameObject* caption = engine::GameObject::Create("Caption");
+  caption->transform().SetParent(&panel->transform(), false);
+  auto* text = caption->AddComponent<engine::Text>();
+  text->text = "120";
+  text->fontSize = 60;
+  caption->GetComponent<engine::RectTransform>()->SetSizeDelta({400, 120});
+  const app::window::Pixels shot = session->Capture();
+  const app::window::UiItem* item = nullptr;
+  for (const auto& i : session->ui().items())
+    if (i.graphic == text) item = &i;
+  ASSERT_NE(item, nullptr);
+  int dark = 0;
+  for (int y = static_cast<int>(item->rect.y); y < static_cast<int>(item->rect.y + item->rect.height); ++y)
+    for (int x = static_cast<int>(item->rect.x); x < static_cast<int>(item->rect.x + item->rect.width); ++x) {
+      const std::uint8_t* c = shot.At(x, shot.height - 1 - y);
+      if (c[0] < 180 && c[1] < 180 && c[2] < 180) ++dark;
+    }
+  EXPECT_GT(dark, 50) << "the text is white on white";
 }
 
 }  // namespace
