@@ -1,10 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# The second level from its start: Level2 shown, Level1 hidden; a tree chopped; Unlock1 (18 wood),
-# Unlock2 (70 coins) and Unlock4 (110 coins and 32 wood) paid, each opening its zones; a blue
-# potion bought and brewed into its pile; customers served at the counter, their coins in
-# Level2's pile. The first level's records in the save (its paid Unlock1, its coin pile of 7) reach
-# nothing of the second level and are written back unchanged beside Level2's own. Two runs, one
-# trace.
+# The second level from its start: Level2 shown, Level1 hidden; a tree chopped; Unlock1 (18 wood;
+# it also shows Unlock7), Unlock2 (70 coins) and Unlock4 (110 coins and 32 wood) paid, each
+# opening its zones; a blue potion bought and brewed into its pile; customers served at the
+# counter, their coins in Level2's pile. The first level's records in the save (its paid Unlock1,
+# its coin pile of 7) reach nothing of the second level and are written back unchanged beside
+# Level2's own. Two runs, one trace.
 include(${DIR}/camp_trace.cmake)
 run_scenario_twice(camp_level2)
 expect_no_errors()
@@ -25,6 +25,10 @@ endif()
 
 expect_probe("Level2/Unlockables/Unlock1:GameObject.active" "OFF" 1)
 expect_probe("Level2/ResourceArea2:GameObject.active" "ON")
+# The berry helpers' pay point shows with the berries, its badges made then.
+expect_probe("Level2/Unlockables/Unlock7:GameObject.active" "OFF")
+expect_probe("Level2/Unlockables/Unlock7:GameObject.active" "ON" 1)
+expect_probe("Level2/Unlockables/Unlock7/Canvas/Badges/RequiredCollectibleUI(Clone)/Qty:Text.text" "180")
 expect_probe("Level2/NavSurface:NavMeshSurface.bakeCount" "2" 1)
 expect_probe("Level2/Unlockables/Unlock2:GameObject.active" "OFF")
 expect_probe("Level2/SellArea:SellArea.sellableResources.shopResources[1].isUnlocked" "ON")
