@@ -76,21 +76,22 @@ expect_record(ResourceStorageData CoinStorage qty 7)
 expect_record(ResourceStorageData Level2BluePotionStorage qty 1)
 
 # Its water and its star-fruit plateau: the player swimming west along the lake, walking west on
-# the far bank and north then west on the star fruit's ground meets a wall each time, at its
+# the far bank, north then west on the star fruit's ground and east on the trail home meets a wall each time, at its
 # height, instead of falling off the world.
 run_scenario(camp_level2_edges)
 expect_no_errors()
 expect_probe("Level2/WaterCrossing:GameObject.active" "ON")
-# Each stop: probe, least x (the wall's face), least height (the floor walked on), most z.
-foreach(stop "0;-30;-1.6;60" "1;-30;1.4;60" "2;-14;1.4;76")
+# Each stop: probe, least and most x (the walls' faces), least height (the floor walked on), most z.
+foreach(stop "0;-30;0;-1.6;60" "1;-30;0;1.4;60" "2;-14;36;1.4;76" "3;30;36;1.4;60")
   list(GET stop 0 n)
   list(GET stop 1 leastX)
-  list(GET stop 2 leastY)
-  list(GET stop 3 mostZ)
+  list(GET stop 2 mostX)
+  list(GET stop 3 leastY)
+  list(GET stop 4 mostZ)
   probe_element(x "Player:Transform.position" ${n} 0)
   probe_element(y "Player:Transform.position" ${n} 1)
   probe_element(z "Player:Transform.position" ${n} 2)
-  if(x LESS leastX OR y LESS leastY OR z GREATER mostZ)
+  if(x LESS leastX OR x GREATER mostX OR y LESS leastY OR z GREATER mostZ)
     message(FATAL_ERROR "stop ${n}: the player at (${x}, ${y}, ${z}), past an edge of the level")
   endif()
 endforeach()
