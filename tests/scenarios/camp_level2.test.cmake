@@ -25,6 +25,9 @@ endif()
 
 expect_probe("Level2/Unlockables/Unlock1:GameObject.active" "OFF" 1)
 expect_probe("Level2/ResourceArea2:GameObject.active" "ON")
+# The rim where the berries' ground joins the camp's goes with it.
+expect_probe("Level2/Rims/WestGap:GameObject.active" "ON")
+expect_probe("Level2/Rims/WestGap:GameObject.active" "OFF" 1)
 # The berry helpers' pay point shows with the berries, its badges made then.
 expect_probe("Level2/Unlockables/Unlock7:GameObject.active" "OFF")
 expect_probe("Level2/Unlockables/Unlock7:GameObject.active" "ON" 1)
@@ -75,14 +78,15 @@ expect_record(UnlockRequirement Level2Unlock3 "requestList;0;quantity" 210)
 expect_record(ResourceStorageData CoinStorage qty 7)
 expect_record(ResourceStorageData Level2BluePotionStorage qty 1)
 
-# Its water and its star-fruit plateau: the player swimming west along the lake, walking west on
-# the far bank, north then west on the star fruit's ground and east on the trail home meets a wall each time, at its
-# height, instead of falling off the world.
+# Its edges: the player swimming west along the lake, walking west on the far bank, north then
+# west on the star fruit's ground, east on the trail home and south off the camp's ground meets
+# a wall each time, at its height, instead of falling off the world.
 run_scenario(camp_level2_edges)
 expect_no_errors()
 expect_probe("Level2/WaterCrossing:GameObject.active" "ON")
-# Each stop: probe, least and most x (the walls' faces), least height (the floor walked on), most z.
-foreach(stop "0;-30;0;-1.6;60" "1;-30;0;1.4;60" "2;-14;36;1.4;76" "3;30;36;1.4;60")
+# Each stop: probe, least and most x (the walls' faces), least height (the floor walked on), most
+# z; no stop is south of the camp's ground (z -54).
+foreach(stop "0;-30;0;-1.6;60" "1;-30;0;1.4;60" "2;-14;36;1.4;76" "3;30;36;1.4;60" "4;-3;3;-0.1;0")
   list(GET stop 0 n)
   list(GET stop 1 leastX)
   list(GET stop 2 mostX)
@@ -91,7 +95,7 @@ foreach(stop "0;-30;0;-1.6;60" "1;-30;0;1.4;60" "2;-14;36;1.4;76" "3;30;36;1.4;6
   probe_element(x "Player:Transform.position" ${n} 0)
   probe_element(y "Player:Transform.position" ${n} 1)
   probe_element(z "Player:Transform.position" ${n} 2)
-  if(x LESS leastX OR x GREATER mostX OR y LESS leastY OR z GREATER mostZ)
+  if(x LESS leastX OR x GREATER mostX OR y LESS leastY OR z GREATER mostZ OR z LESS -54)
     message(FATAL_ERROR "stop ${n}: the player at (${x}, ${y}, ${z}), past an edge of the level")
   endif()
 endforeach()
