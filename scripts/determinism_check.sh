@@ -21,6 +21,6 @@ for seed in $seeds; do
   python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); r.pop("wallSeconds"); json.dump(r, open(sys.argv[2],"w"), indent=1, sort_keys=True)' \
     "$work/r$seed.json" "$out/play$seed.report.json"
   # The printed summary holds the wall time too.
-  sed -i -E 's/[0-9.]+ s wall[^,;)]*//; s/wall[ A-Za-z]*[0-9.]+ ?s//' "$out/play$seed.stdout"
+  sed -i -E "s/, [0-9]+ frames per wall second//" "$out/play$seed.stdout"
 done
 echo "recorded into $out"

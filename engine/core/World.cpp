@@ -99,13 +99,13 @@ class ScratchList {
 }  // namespace
 
 template <class Fn>
-void World::ForEachRunning(Fn&& fn) {
+void World::ForEachRunning(unsigned char step, Fn&& fn) {
   WalkGuard guard;
   auto& list = State().behaviours;
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
-    if (b && b->_started && b->_enabled && b->_objectActive) fn(*b);
+    if (b && b->_started && b->_enabled && b->_objectActive && !(b->_noStep & step)) fn(*b);
   }
 }
 
@@ -334,9 +334,9 @@ void World::RunStarts() {
   else s.startQueue.insert(s.startQueue.begin(), queue.begin(), queue.end());
 }
 
-void World::RunFixedUpdate() { ForEachRunning([](Behaviour& b) { b.FixedUpdate(); }); }
-void World::RunUpdate() { ForEachRunning([](Behaviour& b) { b.Update(); }); }
-void World::RunLateUpdate() { ForEachRunning([](Behaviour& b) { b.LateUpdate(); }); }
+void World::RunFixedUpdate() { ForEachRunning(Behaviour::kNoFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); }); }
+void World::RunUpdate() { ForEachRunning(Behaviour::kNoUpdate, [](Behaviour& b) { b.Update(); }); }
+void World::RunLateUpdate() { ForEachRunning(Behaviour::kNoLateUpdate, [](Behaviour& b) { b.LateUpdate(); }); }
 
 // Application events reach every behaviour of the world, enabled or not, on active objects or not.
 template <class Fn>
@@ -411,10 +411,12 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     if (worldPositionStays) {
       const Vector3 p = rt._localPosition;
       const Quaternion q = rt._localRotation;
+      rt.ForgetWorldPose();
       rt.SetPosition(p);
       rt.SetRotation(q);
     }
   }
+  rt.ForgetWorldPose();  // the copy's parents and local values were written directly
   Activate(*root);
   return root;
 }
@@ -485,6 +487,7 @@ void World::DestroyNow(Object& target) {
     }
     if (Transform* parent = go->transform()._parent) std::erase(parent->_children, &go->transform());
     go->transform()._parent = nullptr;
+    go->transform().ForgetWorldPose();
     // Children before parents, so no object outlives its parent.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
       GameObject* node = *it;
