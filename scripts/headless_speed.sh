@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Headless speed of the autopilot's whole game: frames per wall second and the multiple of real
 # time (at the project's frame rate), per seed, from `camp play --report`.
-# Usage: scripts/headless_speed.sh [CAMP_BINARY] [SEEDS...]   (default build/rel/app/camp, seeds 1 2 3)
+# Usage: [PLAY_SECONDS=N] scripts/headless_speed.sh [CAMP_BINARY] [SEEDS...]
+#   (default build/rel/app/camp, seeds 1 2 3, an upper bound of 3600 s of game time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 camp=${1:-build/rel/app/camp}
@@ -10,7 +11,7 @@ seeds=${*:-1 2 3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for seed in $seeds; do
-  "$camp" play --autopilot --headless --seed "$seed" --seconds 3600 --data-dir "$work/d$seed" --report "$work/r$seed.json" >/dev/null
+  "$camp" play --autopilot --headless --seed "$seed" --seconds "${PLAY_SECONDS:-3600}" --data-dir "$work/d$seed" --report "$work/r$seed.json" >/dev/null
   python3 - "$work/r$seed.json" "$seed" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
