@@ -1,5 +1,8 @@
 // The three motions of a collectible, its trip back to the pool, the firefly swarm and the popup.
 #include "engine/core/Time.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/resources/Collectible.h"
@@ -251,6 +254,43 @@ TEST_F(CollectibleTest, APopupShowsPlusNRisesAndIsBackInItsPoolAfterOnePointFour
   EXPECT_FALSE(popup->gameObject().activeSelf());
   ExpectNear(popup->transform().position(), before);  // back where it first stood
   EXPECT_EQ(Pool().GetFromPool(*so), popup);
+}
+
+// The camp's collectibles: the transfer jump pulses the object to an absolute 1.5 and back, so each
+// stands at scale 1 with its size on its model; the trigger the collector touches keeps the world
+// sphere it had when the sizes sat on the root (0.5 times the largest axis of the old root scale).
+TEST_F(CollectibleTest, CampCollectiblesPulseToOneAndAHalfTimesTheirSizeAndKeepTheirTriggerSphere) {
+  struct Case {
+    const char* prefab;
+    Vector3 model;  // the drawn size, in world units
+    float trigger;  // world radius of the trigger sphere
+  } cases[] = {{"prefabs/WoodCollectible", {0.3f, 0.4f, 0.3f}, 0.2f},        {"prefabs/CoinCollectible", {0.6f, 0.08f, 0.6f}, 0.3f},
+               {"prefabs/BlueBerryCollectible", {0.4f, 0.4f, 0.4f}, 0.2f},   {"prefabs/DurianFruitCollectible", {0.6f, 0.6f, 0.6f}, 0.3f},
+               {"prefabs/StarFruitCollectible", {0.45f, 0.45f, 0.45f}, 0.225f}, {"prefabs/FireFliesCollectible", {0.3f, 0.3f, 0.3f}, 0.15f},
+               {"prefabs/BluePotionCollectible", {0.35f, 0.25f, 0.35f}, 0.175f}, {"prefabs/RedPotionCollectible", {0.35f, 0.25f, 0.35f}, 0.175f},
+               {"prefabs/PurplePotionCollectible", {0.35f, 0.25f, 0.35f}, 0.175f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    const GameObject* prefab = AssetDatabase::LoadPrefab(c.prefab);
+    ASSERT_NE(prefab, nullptr);
+    GameObject* go = Instantiate(*prefab, Vector3(3, 0, 0), Quaternion(1, 0, 0, 0));
+    auto* item = go->GetComponent<Collectible>();
+    ASSERT_NE(item, nullptr);
+    ExpectNear(go->transform().localScale(), {1, 1, 1});
+    const auto* renderer = go->GetComponentInChildren<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ExpectNear(renderer->transform().lossyScale(), c.model);
+    const auto* trigger = go->GetComponent<SphereCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger);
+    ExpectNear(trigger->bounds().extents, Vector3(c.trigger));
+    item->JumpAt({0, 0, 6});
+    Seconds(0.2);  // the top of the pulse
+    ExpectNear(renderer->transform().lossyScale(), c.model * 1.5f, 0.03f);
+    Seconds(0.55);
+    ExpectNear(renderer->transform().lossyScale(), c.model);
+    ExpectNear(trigger->bounds().extents, Vector3(c.trigger));
+  }
 }
 
 }  // namespace
