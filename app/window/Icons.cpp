@@ -91,6 +91,25 @@ IconImage MakeSpriteIcon(std::string_view spriteName) {
       a = std::clamp(1.2f - d * 1.3f, 0.0f, 1.0f);
       c = {0.9f, 1.0f, 0.4f};
     });
+  // The new-item rewards: a lantern (warm glass under a dark cap and handle) and a canoe (a
+  // wooden hull under its paddle).
+  if (Has(name, "lantern"))
+    return Paint([](float x, float y, float& a, Rgb& c) {
+      const float glass = RoundBox(x, y + 0.15f, 0.42f, 0.5f, 0.25f);
+      const float metal = std::max({RoundBox(x, y - 0.48f, 0.55f, 0.09f, 0.04f), RoundBox(x, y + 0.7f, 0.55f, 0.08f, 0.04f),
+                                    std::max(0.0f, Circle(x, y, 0, 0.62f, 0.3f) - Circle(x, y, 0, 0.62f, 0.2f)) * (y > 0.62f ? 1.0f : 0.0f)});
+      a = std::max(glass, metal);
+      const float flame = Circle(x, y * 0.7f, 0, -0.08f, 0.2f);
+      c = metal > glass ? Rgb{0.3f, 0.25f, 0.22f} : Rgb{1.0f, 0.72f + 0.25f * flame, 0.25f + 0.6f * flame};
+    });
+  if (Has(name, "canoe") || Has(name, "boat"))
+    return Paint([](float x, float y, float& a, Rgb& c) {
+      const float hull = std::max(0.0f, Circle(x, y, 0, 0.9f, 1.25f) - Circle(x, y, 0, 1.2f, 1.3f)) * (y < 0.1f ? 1.0f : 0.0f);
+      const float along = 0.707f * (x + y), across = 0.707f * (y - x);
+      const float paddle = std::max(RoundBox(along, across, 0.75f, 0.05f, 0.04f), RoundBox(along - 0.72f, across, 0.2f, 0.12f, 0.1f));
+      a = std::max(hull, paddle);
+      c = hull >= paddle ? Rgb{0.62f, 0.36f + 0.12f * y, 0.16f} : Rgb{0.85f, 0.68f, 0.42f};
+    });
   // A progress ring (filled images sweep it): white, tinted by the image's colour.
   if (Has(name, "ring"))
     return Paint([](float x, float y, float& a, Rgb&) { a = std::max(0.0f, Circle(x, y, 0, 0, 0.95f) - Circle(x, y, 0, 0, 0.68f)); });

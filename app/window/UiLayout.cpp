@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -30,16 +31,24 @@ bool RaycastsBlocked(const engine::Transform& t) {
   return false;
 }
 
-// Anchors as drawn: a slider's fill reaches its value, its handle sits at it.
-void DrawnAnchors(const engine::RectTransform& rt, Vector2& anchorMin, Vector2& anchorMax) {
+// Anchors as drawn: a slider's fill reaches its value, its handle sits at it. A fill whose image
+// is a filled one keeps its whole rectangle and is filled up to the value instead (a picture
+// revealed from one side, not squeezed); `fill` is then that amount, else it stays negative.
+void DrawnAnchors(const engine::RectTransform& rt, Vector2& anchorMin, Vector2& anchorMax, float& fill) {
   anchorMin = rt.anchorMin();
   anchorMax = rt.anchorMax();
+  fill = -1;
   for (const engine::Transform* p = rt.transform().parent(); p; p = p->parent()) {
     const auto* slider = p->gameObject().GetComponent<engine::Slider>();
     if (!slider) continue;
     const float v = slider->normalizedValue();
-    if (slider->fillRect.Get() == &rt) anchorMax.x = anchorMin.x + (anchorMax.x - anchorMin.x) * v;
-    else if (slider->handleRect.Get() == &rt) anchorMin.x = anchorMax.x = v;
+    if (slider->fillRect.Get() == &rt) {
+      const auto* image = rt.GetComponent<engine::Image>();
+      if (image && image->type == engine::ImageType::Filled) fill = v;
+      else anchorMax.x = anchorMin.x + (anchorMax.x - anchorMin.x) * v;
+    } else if (slider->handleRect.Get() == &rt) {
+      anchorMin.x = anchorMax.x = v;
+    }
     return;
   }
 }
@@ -74,11 +83,12 @@ void UiLayout::Walk(const engine::Transform& t, const Frame& parent, bool hittab
   const auto* rt = go.GetComponent<engine::RectTransform>();
   if (!rt) return;  // plain transforms end a UI subtree
   Frame self;
+  float fill = -1;
   if (isRoot) {
     self = *rootFrame;
   } else {
     Vector2 aMin, aMax;
-    DrawnAnchors(*rt, aMin, aMax);
+    DrawnAnchors(*rt, aMin, aMax, fill);
     const Vector2 pivot = rt->pivot();
     self.size = rt->sizeDelta() + parent.size * (aMax - aMin);
     self.pivotFraction = pivot;
@@ -97,6 +107,7 @@ void UiLayout::Walk(const engine::Transform& t, const Frame& parent, bool hittab
     const Vector2 extent = self.size * self.scale;
     item.rect = {std::min(lo.x, lo.x + extent.x), std::min(lo.y, lo.y + extent.y), std::abs(extent.x), std::abs(extent.y)};
     item.pixelScale = std::abs(self.scale.y);
+    item.fillAmount = fill;
     item.color = {g->color.r, g->color.g, g->color.b, alpha};
     item.hittable = hittable && g->raycastTarget && g->isActiveAndEnabled() && !RaycastsBlocked(t);
     if (alpha > 0.001f || item.hittable) _items.push_back(item);

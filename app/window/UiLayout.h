@@ -3,7 +3,8 @@
 // canvases first (far to near, at their projected positions), then screen canvases by sorting
 // order; inside a canvas, parents before children in sibling order. A screen canvas covers the
 // window, in canvas units of its scaler (so anchors follow the window's shape). Sliders are drawn
-// with their fill and handle at the slider's value. Also answers which button a pointer is on.
+// with their fill and handle at the slider's value (a filled fill image filled up to it). Also
+// answers which button a pointer is on.
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct UiItem {
   PixelRect rect;
   /// Window pixels per canvas unit (fonts scale with it).
   float pixelScale = 1;
+  /// A slider's filled fill image: how far it is drawn filled (the slider's value, 0..1); negative
+  /// for every other graphic, which is drawn with its own fill amount.
+  float fillAmount = -1;
   /// The graphic's colour with the alpha it is drawn with (groups and enabled flags applied).
   engine::Vector4 color{1};
   /// Under a canvas with a GraphicRaycaster, raycastTarget set and no group blocking raycasts.

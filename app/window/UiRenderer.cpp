@@ -91,7 +91,7 @@ GLuint UiRenderer::SpriteTexture(const std::string& name) {
   return it->second.get();
 }
 
-void UiRenderer::RadialFill(GLuint texture, const PixelRect& r, const Vector4& color, const engine::Image& image) {
+void UiRenderer::RadialFill(GLuint texture, const PixelRect& r, const Vector4& color, const engine::Image& image, float fill) {
   constexpr float kPi = 3.14159265f;
   Vector2 centre(0.5f, 0.5f);
   float sweep = 2 * kPi, start = -kPi / 2;  // Radial360 from the bottom
@@ -110,7 +110,7 @@ void UiRenderer::RadialFill(GLuint texture, const PixelRect& r, const Vector4& c
     start = std::atan2(0.5f - centre.y, 0.5f - centre.x) + (image.fillClockwise ? kPi / 4 : -kPi / 4);
   }
   const float dir = image.fillClockwise ? -1.0f : 1.0f;
-  const float amount = sweep * image.fillAmount();
+  const float amount = sweep * fill;
   const int steps = std::max(2, static_cast<int>(64 * amount / (2 * kPi)) + 2);
   auto vertex = [&](Vector2 f) { return Vertex{{r.x + f.x * r.width, r.y + f.y * r.height, _depth}, {f.x, 1 - f.y}, color}; };
   const Vertex c = vertex(centre);
@@ -131,7 +131,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiItem& item) {
     r = {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
   }
   if (image.type != engine::ImageType::Filled) return Quad(texture, r, item.color);
-  const float f = image.fillAmount();
+  const float f = item.fillAmount >= 0 ? item.fillAmount : image.fillAmount();
   if (f <= 0) return;
   switch (image.fillMethod) {
     case engine::FillMethod::Horizontal:
@@ -143,7 +143,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const UiItem& item) {
       else Quad(texture, {r.x, r.y, r.width, r.height * f}, item.color, {0, 1 - f}, {1, 1});
       return;
     default:
-      return RadialFill(texture, r, item.color, image);
+      return RadialFill(texture, r, item.color, image, f);
   }
 }
 

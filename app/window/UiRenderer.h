@@ -41,7 +41,7 @@ class UiRenderer {
   void Triangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c);
   void DrawImage(const engine::Image& image, const UiItem& item);
   void DrawText(const engine::Text& text, const UiItem& item);
-  void RadialFill(GLuint texture, const PixelRect& r, const engine::Vector4& color, const engine::Image& image);
+  void RadialFill(GLuint texture, const PixelRect& r, const engine::Vector4& color, const engine::Image& image, float fill);
   GLuint SpriteTexture(const std::string& name);
 
   TextCache& _text;

@@ -1,6 +1,7 @@
 // What the camp level shows on a portrait window, laid out without a display: no stray text over
 // the play area at the start, the fade covering the window, and the result panels over the HUD
-// with their button where it is drawn; solid boxes drawn as big as they stand.
+// with their button where it is drawn; solid boxes drawn as big as they stand; the victory panel
+// with its title and the new item's picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,7 +27,10 @@
 #include "engine/storage/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
+#include "game/shop/CustomerHouse.h"
 
 namespace {
 
@@ -136,6 +140,53 @@ TEST_F(CampScreenTest, SolidDrawnBoxesAreDrawnAtTheirCollidersSize) {
     EXPECT_EQ(box->center, engine::Vector3(0)) << app::window::ObjectPath(*go);
   }
   EXPECT_GT(boxes, 0);
+}
+
+// A customer house is a solid box the player bumps into: it is drawn as that box (both levels).
+TEST_F(CampScreenTest, EveryCustomerHouseIsDrawnAsTheBoxItStandsAs) {
+  int houses = 0;
+  for (engine::GameObject* go : engine::World::Objects()) {
+    if (!go || !go->GetComponent<game::CustomerHouse>()) continue;
+    ++houses;
+    const auto* box = go->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << app::window::ObjectPath(*go);
+    const auto* drawn = go->GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_NE(drawn, nullptr) << app::window::ObjectPath(*go) << " is an invisible wall";
+    const auto* filter = drawn->GetComponent<engine::MeshFilter>();
+    ASSERT_TRUE(filter && filter->sharedMesh.Get()) << app::window::ObjectPath(*go);
+    EXPECT_NE(filter->sharedMesh.Get()->name.find("Cube"), std::string::npos) << app::window::ObjectPath(*go);
+    // The unit cube scaled by its transform, as the window draws it.
+    const engine::Transform& t = drawn->transform();
+    const engine::Bounds solid = box->bounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(t.position()[axis], solid.center[axis], 1e-4f) << app::window::ObjectPath(*go) << " axis " << axis;
+      EXPECT_NEAR(t.lossyScale()[axis] / 2, solid.extents[axis], 1e-4f) << app::window::ObjectPath(*go) << " axis " << axis;
+    }
+  }
+  EXPECT_EQ(houses, 6) << "three houses a level";
+}
+
+// The victory screen names what happened, and its new-item gauge shows the item's picture: dark
+// behind, in colour up to the progress the win brought.
+TEST_F(CampScreenTest, TheVictoryPanelShowsATitleAndTheItemsPictureFilledToItsProgress) {
+  auto* controller = engine::World::FindObjectOfType<game::GameController>();
+  ASSERT_NE(controller, nullptr);
+  controller->Result(true);
+  engine::Runtime::StepSeconds(3);
+  Layout();
+  const app::window::UiItem* title = Item("VictoryPanel/Leaf/Title");
+  ASSERT_NE(title, nullptr) << "the victory panel has no title";
+  EXPECT_FALSE(dynamic_cast<const engine::Text*>(title->graphic)->text.empty());
+  EXPECT_GT(title->color.w, 0.99f);
+  for (const char* layer : {"VictoryPanel/ItemGauge/Background", "VictoryPanel/ItemGauge/Fill"}) {
+    const app::window::UiItem* drawn = Item(layer);
+    ASSERT_NE(drawn, nullptr) << layer;
+    const auto* image = dynamic_cast<const engine::Image*>(drawn->graphic);
+    ASSERT_NE(image, nullptr) << layer;
+    EXPECT_EQ(image->spriteName(), "Lantern") << layer;
+    EXPECT_NEAR(drawn->rect.width, drawn->rect.height, 1) << layer << ": the picture is squeezed";
+  }
+  EXPECT_FLOAT_EQ(Item("VictoryPanel/ItemGauge/Fill")->fillAmount, 0.5f);  // the first win: 50 of 100
 }
 
 }  // namespace

@@ -79,6 +79,29 @@ TEST_F(UiLayoutTest, SliderFillIsDrawnUpToTheValue) {
   layout.Gather(1080, 1920, noCamera);
   ASSERT_NE(Item(fill), nullptr);
   EXPECT_FLOAT_EQ(Item(fill)->rect.width, 100);
+  EXPECT_LT(Item(fill)->fillAmount, 0) << "a plain fill is squeezed, not filled";
+}
+
+// A gauge whose fill is a filled picture (the new-item reward) reveals the picture up to the value
+// instead of squeezing it into a sliver; the picture behind it is drawn whole.
+TEST_F(UiLayoutTest, SliderWithAFilledFillImageFillsItUpToTheValueAtItsWholeSize) {
+  engine::GameObject* hud = Canvas();
+  engine::GameObject* gauge = Element(hud, "Gauge", {0, 0}, {300, 300}, {0, 0});
+  engine::GameObject* back = Element(gauge, "Background", {0, 0}, {300, 300}, {0, 0});
+  engine::GameObject* fill = Element(gauge, "Fill", {0, 0}, {0, 0}, {0, 0});
+  auto* rt = fill->GetComponent<engine::RectTransform>();
+  rt->SetAnchorMax({1, 1});
+  fill->GetComponent<engine::Image>()->type = engine::ImageType::Filled;
+  auto* slider = gauge->AddComponent<engine::Slider>();
+  slider->fillRect = rt;
+  slider->SetMaxValue(200);
+  slider->SetValue(50);
+  layout.Gather(1080, 1920, noCamera);
+  ASSERT_NE(Item(fill), nullptr);
+  EXPECT_FLOAT_EQ(Item(fill)->rect.width, 300);
+  EXPECT_FLOAT_EQ(Item(fill)->rect.height, 300);
+  EXPECT_FLOAT_EQ(Item(fill)->fillAmount, 0.25f);
+  EXPECT_LT(Item(back)->fillAmount, 0) << "only the slider's fill follows its value";
 }
 
 TEST_F(UiLayoutTest, PointerFindsTheTopmostButtonUnlessAGroupBlocksRaycasts) {

@@ -66,6 +66,21 @@ TEST(Icons, RingSpriteIsAClearRingToTint) {
   }
 }
 
+// The new-item rewards have pictures of their own: their top-left corner is clear, where the
+// rounded tile every unknown name gets is solid.
+TEST(Icons, RewardItemsHaveTheirOwnPictures) {
+  auto alphaAt = [](const app::window::IconImage& icon, float x, float y) {  // -1..1, y up
+    const int px = static_cast<int>((x + 1) / 2 * (icon.width - 1)), py = static_cast<int>((1 - y) / 2 * (icon.height - 1));
+    return icon.rgba[(static_cast<std::size_t>(py) * icon.width + px) * 4 + 3];
+  };
+  ASSERT_EQ(alphaAt(app::window::MakeSpriteIcon("Unknown"), -0.7f, 0.7f), 255);
+  for (const char* name : {"Lantern", "Canoe"}) {
+    const app::window::IconImage icon = app::window::MakeSpriteIcon(name);
+    EXPECT_EQ(alphaAt(icon, -0.7f, 0.7f), 0) << name << " is drawn as the fallback tile";
+    EXPECT_EQ(alphaAt(icon, 0, -0.25f), 255) << name << " has nothing in its middle";
+  }
+}
+
 TEST(TouchJoystick, DragIsTheOffsetOverTheRadiusWithADeadZone) {
   app::window::TouchJoystick j;
   j.SetWindowSize(500, 1000);  // radius 50

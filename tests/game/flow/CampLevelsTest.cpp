@@ -25,6 +25,7 @@
 #include "game/resources/ResourceStorage.h"
 #include "game/resources/Unlockable.h"
 #include "game/shop/SellArea.h"
+#include "game/visibility/SeeThroughObject.h"
 
 namespace {
 
@@ -128,6 +129,28 @@ TEST_F(CampLevelsSceneTest, TheSecondLevelsPayPointsCostOneAndAHalfToTwiceTheFir
     EXPECT_GE(ratio, 1.45) << name << ": " << totals["Level2"][name] << " against " << first;
     EXPECT_LE(ratio, 2.05) << name << ": " << totals["Level2"][name] << " against " << first;
   }
+}
+
+// A roofed zone's see-through contents are its decorations: what the player works at under the roof
+// (a brewing station, a storage, a pay point, the counter) stays in view while the roof is
+// see-through, and each level's lab still has something that hides.
+TEST_F(CampLevelsSceneTest, UnderARoofOnlyDecorationsVanish) {
+  auto carriesSeeThrough = [](const engine::Component& c) {
+    for (const engine::Transform* t = &c.transform(); t; t = t->parent())
+      if (t->gameObject().GetComponent<game::SeeThroughObject>()) return true;
+    return false;
+  };
+  auto expectShown = [&](const auto& components, const char* what) {
+    for (const auto* c : components) EXPECT_FALSE(carriesSeeThrough(*c)) << what << " " << c->transform().GetPath() << " hides under a roof";
+  };
+  expectShown(engine::World::FindObjectsOfType<game::PotionTrigger>(true), "the station");
+  expectShown(engine::World::FindObjectsOfType<game::ResourceStorage>(true), "the storage");
+  expectShown(engine::World::FindObjectsOfType<game::Unlockable>(true), "the pay point");
+  expectShown(engine::World::FindObjectsOfType<game::SellArea>(true), "the counter");
+  std::map<std::string, int> labDecorations;
+  for (const game::SeeThroughObject* s : engine::World::FindObjectsOfType<game::SeeThroughObject>(true))
+    if (s->myFloor == game::Floor::LabArea) ++labDecorations[LevelOf(*s)];
+  for (const char* level : kLevels) EXPECT_GT(labDecorations[level], 0) << level << "'s lab has nothing to hide under its roof";
 }
 
 }  // namespace
