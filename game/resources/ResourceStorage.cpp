@@ -37,6 +37,18 @@ void ResourceStorage::Awake() {
   _playerResourceCollector = engine::World::FindObjectOfType<ResourceCollector>();
 }
 
+void ResourceStorage::Start() {
+  ResourceUIManager::ReserveCollectibles(storageResourceType, maxCapacity);
+  const auto room = static_cast<std::size_t>(std::max(maxCapacity, 0));
+  _storedResourceList.reserve(room);
+  _arrivals.reserve(room);
+  _landing.reserve(room);
+  if (engine::Transform* grid = flexGrid.Get()) {
+    if (auto* layout = grid->gameObject().GetComponent<engine::ChildLayout>()) layout->ReserveChildren(maxCapacity);
+    else grid->ReserveChildren(maxCapacity);
+  }
+}
+
 bool ResourceStorage::IsEnoughSpaceAvailable(int count) {
   const long long wanted = static_cast<long long>(_storedResourceList.size()) + count;
   const bool full = wanted > maxCapacity;

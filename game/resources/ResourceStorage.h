@@ -69,6 +69,9 @@ class ResourceStorage : public CachedBehaviour, public IDataPersistence {
 
   /// Finds the scene's collector.
   void Awake() override;
+  /// Reserves its room: in the pool of its kind and in its lists and grid, so filling it makes
+  /// nothing new.
+  void Start() override;
   /// Brings the visuals of the items taken in last frame into their slots.
   void Update() override;
   /// The player (a collider carrying a PlayerController) comes in: the hand-out chain starts.
