@@ -104,15 +104,19 @@ engine::Routine ResourceStorage::GetAllResourceAtOnce(engine::Vector3 fromPos, i
   for (int i = 0; i < resourceCount; ++i) {
     ResourceStorage* storage = self.Get();
     if (!storage) co_return;
-    if (Collectible* item = ResourceUIManager::SpawnCollectibleAt(fromPos, storage->storageResourceType)) {
-      if (Coin* coin = item->GetComponent<Coin>()) coin->coinValue = coinValue;
-      storage->GetResource(*item, fromPos);
-    } else if (!storage->_reportedNoPool) {
-      storage->_reportedNoPool = true;
-      engine::Debug::LogError(fmt::format("ResourceStorage '{}': the pool hands out no collectible of kind {}",
-                                          storage->transform().GetPath(), static_cast<int>(storage->storageResourceType)));
-    }
+    storage->MakeItem(fromPos, coinValue);
     co_await engine::WaitForSeconds{kDeliveryPause};
+  }
+}
+
+void ResourceStorage::MakeItem(const engine::Vector3& fromPos, int coinValue) {
+  if (Collectible* item = ResourceUIManager::SpawnCollectibleAt(fromPos, storageResourceType)) {
+    if (Coin* coin = item->GetComponent<Coin>()) coin->coinValue = coinValue;
+    GetResource(*item, fromPos);
+  } else if (!_reportedNoPool) {
+    _reportedNoPool = true;
+    engine::Debug::LogError(fmt::format("ResourceStorage '{}': the pool hands out no collectible of kind {}", transform().GetPath(),
+                                        static_cast<int>(storageResourceType)));
   }
 }
 

@@ -58,6 +58,9 @@ class ResourceStorage : public CachedBehaviour, public IDataPersistence {
   /// at `fromPos`, one every 0.1 s (the first at once), coins each worth `coinValue`. Ends early,
   /// quietly, when the storage goes away.
   engine::Routine GetAllResourceAtOnce(engine::Vector3 fromPos, int resourceCount, int coinValue);
+  /// One step of that: one item of the storage's kind made at `fromPos` and taken in (a coin worth
+  /// `coinValue`); logs once when the pool hands out none.
+  void MakeItem(const engine::Vector3& fromPos, int coinValue);
   /// Items stored now.
   int StoredCount() const { return static_cast<int>(_storedResourceList.size()); }
 
