@@ -4,7 +4,9 @@
 // the lab, the helpers), customer areas copied until 12 customers walk between their houses and
 // the counter, the 3 helpers at work, 300 collectibles lying about and about 3,000 tweens in
 // flight (each collectible bobs, turns and pulses, and seven value tweens per collectible stand
-// for the counters and fills of the UI). The caller sets the asset root and ends the run.
+// for the counters and fills of the UI). The player, rich in every good, goes back and forth
+// between the counter (which it restocks) and the coin storage (which hands it the customers'
+// payments), so the shop sells all along. The caller sets the asset root and ends the run.
 #include <array>
 #include <string>
 
@@ -14,7 +16,9 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/Manager.h"
 #include "game/resources/AiHelper.h"
+#include "game/resources/ResourceUIManager.h"
 #include "game/shop/Customer.h"
 #include "game/shop/SellArea.h"
 
@@ -24,6 +28,10 @@ struct CampAtPeak {
   static constexpr int kCustomers = 12;
   static constexpr int kCollectibles = 300;
   static constexpr int kValueTweensPer = 7;
+
+  /// Frames the player stays at the counter, then at the coin storage.
+  static constexpr int kStayFrames = 180;
+  static constexpr int kHoldings = 1000000;
 
   int customers = 0, helpers = 0;
   std::array<float, kCollectibles * kValueTweensPer> values{};  // what the value tweens drive
@@ -66,6 +74,19 @@ struct CampAtPeak {
     }
     customers = Count<game::Customer>();
     helpers = Count<game::AiHelper>();
+    if (game::ResourceUIManager* ledger = game::Manager::ResourceUIManager())
+      for (game::ResourceType kind : {game::ResourceType::Wood, game::ResourceType::DurianFruit, game::ResourceType::BlueBerry})
+        ledger->ResourceChangeToThis(kind, kHoldings);
+  }
+
+  /// Before frame `frame` (counted from the end of the set-up): the player's round, the counter
+  /// for kStayFrames, then the coin storage as long.
+  void Round(long long frame) const {
+    if (frame % kStayFrames != 0) return;
+    engine::GameObject* player = engine::GameObject::Find("Player");
+    if (!player) return;
+    const bool toCounter = (frame / kStayFrames) % 2 == 0;
+    player->transform().SetPosition(toCounter ? engine::Vector3(12, 0, -4.5f) : engine::Vector3(6, 0, -6));
   }
   CampAtPeak(const CampAtPeak&) = delete;
   CampAtPeak& operator=(const CampAtPeak&) = delete;

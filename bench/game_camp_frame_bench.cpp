@@ -24,9 +24,15 @@ void BM_CampFrameAtPeak(benchmark::State& state) {
   AssetDatabase::LoadProjectSettings();
   Runtime::BeginRun();
   auto camp = std::make_unique<camp::bench::CampAtPeak>();
-  for (int i = 0; i < 600; ++i) Runtime::Step();  // warm: customers queue and buy, helpers carry
+  long long frame = 0;
+  // Warm: customers queue and buy, the player restocks and collects twice, helpers carry.
+  for (; frame < 720; ++frame) {
+    camp->Round(frame);
+    Runtime::Step();
+  }
   const int tweens = Tweens::ActiveCount();
-  camp::bench::TimeFrames(state, [] {
+  camp::bench::TimeFrames(state, [&] {
+    camp->Round(frame++);
     const camp::bench::Clock::time_point start = camp::bench::Clock::now();
     Runtime::Step();
     return std::chrono::duration<double>(camp::bench::Clock::now() - start).count();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/GraphicTweens.h"
@@ -63,21 +64,39 @@ void SellArea::StartRestocking(engine::Ref<ResourceCollector> collector) {
     return;
   }
   StopRestocking();
-  _restocking = StartCoroutine(Restock(collector));
+  if (!_restocking.IsRunning()) return;  // disabled: no visit
+  _restockFrom = collector;
+  _visiting = true;
+  RestockStep();  // the first pass at once
 }
 
 void SellArea::StopRestocking() {
-  if (_restocking.IsRunning()) StopCoroutine(_restocking);
+  _visiting = false;
+  _restockFrom.Reset();
+}
+
+void SellArea::OnEnable() { _restocking = StartCoroutine(Restocking()); }
+
+void SellArea::OnDisable() {
+  StopRestocking();
   _restocking = {};
 }
 
-engine::Routine SellArea::Restock(engine::Ref<ResourceCollector> collector) {
-  while (_isPlayerHere) {
-    ResourceCollector* from = collector.Get();
-    if (!from) co_return;
-    RestockPass(*from);
-    SetShopUiText();
-    co_await engine::WaitForSeconds{delayBetweenResourceCollection};
+void SellArea::RestockStep() {
+  ResourceCollector* from = _restockFrom.Get();
+  if (!_isPlayerHere || !from) {
+    StopRestocking();
+    return;
+  }
+  RestockPass(*from);
+  SetShopUiText();
+  _nextPass = engine::Time::timeAsDouble() + delayBetweenResourceCollection;
+}
+
+engine::Routine SellArea::Restocking() {
+  for (;;) {
+    co_await engine::NextFrame{};
+    if (_visiting && engine::Time::Reached(_nextPass)) RestockStep();
   }
 }
 

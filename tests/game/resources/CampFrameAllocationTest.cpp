@@ -15,6 +15,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "game/resources/AiHelper.h"
 #include "game/resources/ResourceStorage.h"
+#include "game/shop/ShopQueue.h"
 #include "support/AllocationCounter.h"
 #include <gtest/gtest.h>
 
@@ -54,6 +55,11 @@ class CampFrameAllocationTest : public ::testing::Test {
     return camp::heap::Allocations() != before;
   }
 
+  static int Served() {
+    int served = 0;
+    for (const ShopQueue* queue : engine::World::FindObjectsOfType<ShopQueue>()) served += queue->ServedCount();
+    return served;
+  }
   static int Stored(const char* storage) {
     engine::GameObject* go = camp::bench::CampAtPeak::Find(storage);
     auto* s = go ? go->GetComponent<ResourceStorage>() : nullptr;
@@ -67,17 +73,24 @@ class CampFrameAllocationTest : public ::testing::Test {
 TEST_F(CampFrameAllocationTest, WarmFramesOfTheCampAtPeakAllocateNothing) {
   ASSERT_GE(_camp->customers, camp::bench::CampAtPeak::kCustomers);
   ASSERT_EQ(_camp->helpers, 3);
-  for (int f = 0; f < 600; ++f) engine::Runtime::Step();  // warm: ten seconds of game time
+  long long frame = 0;
+  for (; frame < 720; ++frame) {  // warm: twelve seconds of play, two rounds of the player's
+    _camp->Round(frame);
+    engine::Runtime::Step();
+  }
   if (BroadphaseAllocatesOnFirstEntry()) GTEST_SKIP() << "the physics grid still sizes its cells on first entry";
+  const int servedBefore = Served();
   const int storedBefore = Stored("Level1/Helpers/WoodStorage") + Stored("Level1/Helpers/DurianStorage");
   std::vector<int> allocating;
-  for (int f = 0; f < 600; ++f) {
+  for (int f = 0; f < 720; ++f, ++frame) {
     const long long count = camp::heap::Allocations();
+    _camp->Round(frame);
     engine::Runtime::Step();
     if (camp::heap::Allocations() != count) allocating.push_back(f);
   }
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " frames allocated, the first is frame " << allocating.front();
-  // The helpers went on carrying in those frames.
+  // The shop sold and the helpers went on carrying in those frames.
+  EXPECT_GT(Served(), servedBefore);
   EXPECT_GT(Stored("Level1/Helpers/WoodStorage") + Stored("Level1/Helpers/DurianStorage"), storedBefore);
 }
 
