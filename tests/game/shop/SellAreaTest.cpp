@@ -3,6 +3,7 @@
 #include "engine/physics/CharacterController.h"
 #include "game/persistence/GameData.h"
 #include "game/shop/ShopFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -45,6 +46,25 @@ TEST_F(SellAreaTest, RestocksOneUnitPerPassUpToCapacityAfterTheEntryTimer) {
   EXPECT_EQ(Good(0).currentCount, 10);
   EXPECT_EQ(Ledger().GetResourceCount(ResourceType::Wood), 3);
   EXPECT_EQ(Label("WoodLabel"), "10/10");
+}
+
+// A visit runs in the counter's own routine: once the player has restocked it once, a later visit
+// (the timer, every pass, the flying units) allocates nothing.
+TEST_F(SellAreaTest, ALaterVisitAllocatesNothing) {
+  Carry(ResourceType::Wood, 50);
+  auto visit = [] {
+    Good(0).currentCount = 5;
+    PlayerAtCounter(true);
+    Seconds(2);
+    PlayerAtCounter(false);
+    Seconds(1);
+  };
+  visit();
+  const long long before = camp::heap::Allocations();
+  visit();
+  EXPECT_EQ(camp::heap::Allocations() - before, 0);
+  EXPECT_EQ(Good(0).currentCount, 10);
+  EXPECT_EQ(Ledger().GetResourceCount(ResourceType::Wood), 40);
 }
 
 TEST_F(SellAreaTest, LeavingWithinTheTimerResetsItAndMovesNothing) {
