@@ -1,6 +1,7 @@
 #include "game/shop/SellArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/Manager.h"
 #include "game/player/PlayerController.h"
+#include "game/resources/Collectible.h"
 #include "game/resources/ResourceCollector.h"
 #include "game/resources/ResourceUIManager.h"
 
@@ -27,6 +29,16 @@ constexpr std::size_t kLandingProp = 2;
 void SellArea::Start() {
   UnlockResource(0);
   SetShopUiText();
+  ReserveFlights();
+}
+
+void SellArea::ReserveFlights() const {
+  // A pass every delayBetweenResourceCollection throws one unit of each good, which flies for
+  // Collectible::kTransferJumpSeconds; no more than the good's room is ever thrown in a row.
+  const float pause = std::max(delayBetweenResourceCollection, 0.01f);
+  const int inFlight = static_cast<int>(std::ceil(Collectible::kTransferJumpSeconds / pause)) + 1;
+  for (const ShopResource& good : sellableResources.shopResources)
+    ResourceUIManager::ReserveCollectibles(good.resourceType, std::min(inFlight, std::max(good.maxCapacity, 0)));
 }
 
 PlayerController* SellArea::PlayerOf(const engine::Collider& other) { return other.gameObject().GetComponent<PlayerController>(); }

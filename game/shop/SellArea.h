@@ -68,6 +68,8 @@ class SellArea : public CachedBehaviour, public IDataPersistence {
   static void Reflect(engine::TypeBuilder<SellArea>& t);
 
  private:
+  /// Reserves, for each good, the units a visit can have flying to the counter at once.
+  void ReserveFlights() const;
   /// The restocking routine: a pass every delayBetweenResourceCollection seconds of a visit.
   engine::Routine Restocking();
   /// One pass and the labels, then the next pass is due; the visit ends when the player has left
