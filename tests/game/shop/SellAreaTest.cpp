@@ -1,5 +1,6 @@
 // The counter: restocking rate and caps, the entry timer, props and labels, and its saved stock.
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "game/persistence/GameData.h"
 #include "game/shop/ShopFixture.h"
@@ -48,8 +49,9 @@ TEST_F(SellAreaTest, RestocksOneUnitPerPassUpToCapacityAfterTheEntryTimer) {
   EXPECT_EQ(Label("WoodLabel"), "10/10");
 }
 
-// A visit runs in the counter's own routine: once the player has restocked it once, a later visit
-// (the timer, every pass, the flying units) allocates nothing.
+// A visit runs in the counter's own routine and its flying units come from the counter's
+// reservation: no visit makes a collectible, and once the player has restocked it once, a later
+// visit (the timer, every pass, the flying units) allocates nothing.
 TEST_F(SellAreaTest, ALaterVisitAllocatesNothing) {
   Carry(ResourceType::Wood, 50);
   auto visit = [] {
@@ -59,7 +61,9 @@ TEST_F(SellAreaTest, ALaterVisitAllocatesNothing) {
     PlayerAtCounter(false);
     Seconds(1);
   };
-  visit();
+  const std::size_t objects = World::Objects().size();
+  visit();  // the counter reserved its flights when it started: even the first visit makes none
+  EXPECT_EQ(World::Objects().size(), objects);
   const long long before = camp::heap::Allocations();
   visit();
   EXPECT_EQ(camp::heap::Allocations() - before, 0);
