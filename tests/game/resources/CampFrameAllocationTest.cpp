@@ -48,10 +48,11 @@ class CampFrameAllocationTest : public ::testing::Test {
       grid.Insert(item, rect, box, 0);
       return rect;
     };
-    grid.Remove(0, put(0, 0.5f));
+    const engine::SpatialGrid::CellRect first = put(0, 0.5f);
     put(1, 3.5f);  // the grid now covers the cells around both
+    grid.Remove(0, first);
     const long long before = camp::heap::Allocations();
-    put(2, 1.5f);  // a cell inside the grid that no item entered yet
+    put(0, 1.5f);  // the first item moves into a cell between them that no item entered yet
     return camp::heap::Allocations() != before;
   }
 
