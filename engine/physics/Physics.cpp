@@ -77,9 +77,17 @@ void CollectOverlaps(const Vector3& position, float radius, LayerMask mask, Quer
   RoomForAll(found);
   std::vector<int>& ids = State().ids;
   if (ids.size() < PhysicsWorld::slotCount() + 1) ids.resize(PhysicsWorld::slotCount() + 1);
-  const std::size_t n = PhysicsWorld::grid().Collect(
-      {position, Vector3(radius)},
-      [&](const SpatialGrid::Item& it) { return PhysicsWorld::ItemOverlapsSphere(it, position, radius); }, ids.data());
+  // Spheres and axis-aligned boxes are decided from the cells' copies; other shapes from the entry.
+  struct Sphere {
+    Vector3 center;
+    float radius;
+  };
+  const Sphere sphere{position, radius};
+  const SpatialGrid::ExactTest exact = [](const void* context, int slot) {
+    const auto& s = *static_cast<const Sphere*>(context);
+    return shapes::OverlapsSphere(PhysicsWorld::entry(slot).shape, s.center, s.radius);
+  };
+  const std::size_t n = PhysicsWorld::grid().CollectSphere(position, radius, exact, &sphere, ids.data());
   const PhysicsWorld::Hot* hot = PhysicsWorld::hot();
   for (std::size_t i = 0; i < n; ++i) {
     const PhysicsWorld::Hot& h = hot[ids[i]];

@@ -47,7 +47,7 @@ WorldState& State() {
   return state;
 }
 
-// How much of the shape the grid's copy of the box says (see ItemOverlapsSphere).
+// How much of the shape the grid's copy of the box says (see SpatialGrid::ShapeTag).
 int TagOf(const WorldShape& s) {
   if (s.kind == ShapeKind::Sphere) return PhysicsWorld::kSphere;
   if (s.kind == ShapeKind::Box && s.axes[0] == Vector3(1, 0, 0) && s.axes[1] == Vector3(0, 1, 0) &&
