@@ -74,6 +74,8 @@ SpatialGrid::CellRect SpatialGrid::RectOf(const Bounds& box) {
     r.large = true;
     return r;
   }
+  // An inverted box (negative extents) covers no cell; the dense array must not be laid out for it.
+  if (r.x1 < r.x0 || r.z1 < r.z0) return r;
   const long long count = (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
   r.large = count > kMaxCellsPerItem || !Cover(r);
   return r;
@@ -82,7 +84,7 @@ SpatialGrid::CellRect SpatialGrid::RectOf(const Bounds& box) {
 int SpatialGrid::MostCells(const Bounds& box) const {
   // A span of length L covers at most floor(L / cell) + 1 cells; one more for rounding.
   auto along = [&](float extent) {
-    const float cells = std::min(2 * extent * _inverse, static_cast<float>(kMaxCellsPerItem));
+    const float cells = std::clamp(2 * extent * _inverse, 0.0f, static_cast<float>(kMaxCellsPerItem));
     return static_cast<int>(cells) + 2;
   };
   return along(box.extents.x) * along(box.extents.z);

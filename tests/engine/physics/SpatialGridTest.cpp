@@ -173,4 +173,21 @@ TEST(SpatialGridTest, MovesAndSearchesOfInsertedItemsAllocateNothing) {
   }
 }
 
+// A box with negative extents (a collider given a negative size in code) covers no cell: it is
+// inserted, searched around, moved and removed without harm, and its reserve is returned.
+TEST(SpatialGridTest, InvertedBoxesTakeNoCells) {
+  SpatialGrid grid(1);
+  const Bounds inverted{Vector3(0.5f, 0, 0.5f), Vector3(-3, 1, 0.2f)};
+  const SpatialGrid::CellRect rect = grid.RectOf(inverted);
+  EXPECT_FALSE(rect.large);
+  grid.Insert(7, rect, inverted, SpatialGrid::kBoxShape);
+  std::vector<int> out(2);
+  EXPECT_EQ(grid.CollectSphere({0.5f, 0, 0.5f}, 1, ExactForTest, nullptr, out.data()), 0u);
+  grid.Update(7, rect, inverted, SpatialGrid::kBoxShape);
+  grid.Remove(7, rect);
+  const Bounds box{Vector3(0.5f, 0, 0.5f), Vector3(0.2f)};
+  grid.Insert(7, grid.RectOf(box), box, SpatialGrid::kBoxShape);
+  EXPECT_EQ(grid.CollectSphere({0.5f, 0, 0.5f}, 0.1f, ExactForTest, nullptr, out.data()), 1u);
+}
+
 }  // namespace
