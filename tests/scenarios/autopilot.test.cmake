@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 # play recorded (stick and taps) replays with `camp run` to where it ended.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(seconds 100)
+set(seconds 150)
 
 foreach(copy one two)
   execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${seconds} --data-dir ${WORK}/${copy}

@@ -1,10 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # The autopilot wins the first level from a fresh data dir: its report shows, in this order, the
 # first harvest and sale, the pay points (the army houses among them), the battle, its all-clear
-# and the victory, within 12 minutes of game time; then the second level is under way.
+# and the victory; then the second level is under way. The level's pacing holds on this seed: the
+# first pay point paid within a minute of game time, the victory after 10 and within 20 minutes.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 3 --seconds 720 --data-dir ${WORK}/data --report ${WORK}/r.json
+set(firstUnlockAtMost 60)
+set(victoryAtLeast 600)
+set(victoryAtMost 1200)
+# A little past the latest victory allowed, so a late one is seen as late rather than missing.
+math(EXPR seconds "${victoryAtMost} + 30")
+execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 3 --seconds ${seconds} --data-dir ${WORK}/data --report ${WORK}/r.json
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
@@ -15,10 +21,21 @@ math(EXPR last "${count} - 1")
 set(seen "")
 set(unlocks 0)
 set(armies 0)
+set(firstUnlock "")
+set(victory "")
+set(detail "")
 foreach(i RANGE ${last})
   string(JSON what GET "${report}" milestones ${i} what)
+  string(JSON t GET "${report}" milestones ${i} t)
+  # Level 1's milestones only: what follows its victory belongs to the second level.
+  if(NOT victory STREQUAL "")
+    break()
+  endif()
   if(what STREQUAL "unlock")
     math(EXPR unlocks "${unlocks} + 1")
+    if(firstUnlock STREQUAL "")
+      set(firstUnlock ${t})
+    endif()
   elseif(what STREQUAL "army")
     math(EXPR armies "${armies} + 1")
   else()
@@ -26,6 +43,7 @@ foreach(i RANGE ${last})
   endif()
   if(what STREQUAL "victory")
     string(JSON detail GET "${report}" milestones ${i} detail)
+    set(victory ${t})
   endif()
 endforeach()
 if(NOT seen STREQUAL "harvest;sale;battle;all-clear;victory" OR NOT detail STREQUAL "level 1")
@@ -34,6 +52,15 @@ endif()
 if(unlocks LESS 8 OR NOT armies EQUAL 3)
   message(FATAL_ERROR "${unlocks} unlocks (8 or more expected) and ${armies} army houses (3 expected):\n${out}")
 endif()
+
+# The pacing, in game seconds (fractions compared as numbers, not as text).
+if(firstUnlock STREQUAL "" OR firstUnlock GREATER ${firstUnlockAtMost})
+  message(FATAL_ERROR "the first unlock came at ${firstUnlock} s (${firstUnlockAtMost} s at most):\n${out}")
+endif()
+if(victory LESS ${victoryAtLeast} OR victory GREATER ${victoryAtMost})
+  message(FATAL_ERROR "level 1 was won at ${victory} s, expected between ${victoryAtLeast} and ${victoryAtMost} s:\n${out}")
+endif()
+
 string(JSON result GET "${report}" result)
 if(NOT result STREQUAL "unfinished")
   message(FATAL_ERROR "the second level should be under way, the report's result is '${result}'")
