@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the overlap benchmarks of physics_bench RUNS times and prints, per run and program, each of
 # ours (every cell size) against Bullet in the same run: µs per frame of 500 queries (real time),
-# the ratio to Bullet, and the heap allocations counted in the timed frames. Several programs (say
+# the ratio to Bullet in real time and in CPU time (the steadier one on a loaded machine: time
+# the program was switched out does not count), and the heap allocations in the timed frames. Several programs (say
 # a build from before a change and one from after) take turns, run by run, on the same core.
 #   bench/overlap_ratios.sh RUNS CORE PROGRAM...
 #   e.g. bench/overlap_ratios.sh 5 1 /tmp/physics_bench_before build/rel/bench/physics_bench
@@ -16,21 +17,24 @@ for run in $(seq 1 "$runs"); do
         /^"BM_/ {
           gsub(/"/, "", $1)
           time[$1] = $col["real_time"]
+          cpu[$1] = $col["cpu_time"]
           allocs[$1] = ("allocs" in col) ? $col["allocs"] : "-"
           perQuery[$1] = $col["allocs/query"]
           order[++n] = $1
         }
         END {
-          bullet = time["BM_OverlapBullet"]
+          bullet = time["BM_OverlapBullet"]; bulletCpu = cpu["BM_OverlapBullet"]
           printf "run %d  %s\n", run, program
           for (k = 1; k <= n; ++k) {
             name = order[k]
             if (name !~ /^BM_OverlapOurs\//) continue
-            printf "  %-32s %8.1f us  ratio %.3f  allocs %s (%s per query)\n", name, time[name], time[name] / bullet, allocs[name], perQuery[name]
+            printf "  %-32s %8.1f us  ratio %.3f  cpu ratio %.3f  allocs %s (%s per query)\n", name, time[name],
+                   time[name] / bullet, cpu[name] / bulletCpu, allocs[name], perQuery[name]
           }
-          printf "  %-32s %8.1f us\n", "BM_OverlapBullet", bullet
+          printf "  %-32s %8.1f us  (cpu %.1f us)\n", "BM_OverlapBullet", bullet, bulletCpu
           ours = time["BM_OverlapOursMovesOnly/cell_2_5"]; peer = time["BM_OverlapBulletMovesOnly"]
-          printf "  moves alone: ours %.1f us, Bullet %.1f us, ratio %.3f\n", ours, peer, ours / peer
+          printf "  moves alone: ours %.1f us, Bullet %.1f us, ratio %.3f, cpu ratio %.3f\n", ours, peer, ours / peer,
+                 cpu["BM_OverlapOursMovesOnly/cell_2_5"] / cpu["BM_OverlapBulletMovesOnly"]
         }'
   done
 done
