@@ -58,7 +58,8 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 // not make every query after each of them allocate.
 template <class T>
 void RoomForAll(std::vector<T>& scratch) {
-  if (scratch.capacity() < PhysicsWorld::slotCount()) scratch.reserve(std::max(PhysicsWorld::slotCount(), 2 * scratch.capacity()));
+  if (scratch.capacity() < PhysicsWorld::slotCount())
+    scratch.reserve(std::max(PhysicsWorld::slotCount(), 2 * scratch.capacity()));
 }
 
 bool Accepts(const PhysicsWorld::Entry& e, LayerMask mask, bool triggers) {

@@ -263,7 +263,8 @@ std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
   s.candidates.clear();
   // Room for every collider: a warm world's queries never grow it (doubling as colliders are added).
-  if (s.candidates.capacity() < s.entries.size()) s.candidates.reserve(std::max(s.entries.size(), 2 * s.candidates.capacity()));
+  if (s.candidates.capacity() < s.entries.size())
+    s.candidates.reserve(std::max(s.entries.size(), 2 * s.candidates.capacity()));
   s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
   return s.candidates;
 }

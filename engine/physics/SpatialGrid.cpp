@@ -119,8 +119,10 @@ void SpatialGrid::AddToCell(Cell& cell, const Item& it) {
   const int lane = cell.count % kLanes;
   if (lane == 0) {
     const int c = TakeChunk();
-    if (cell.head < 0) cell.head = c;
-    else _chunks[static_cast<std::size_t>(cell.tail)].next = c;
+    if (cell.head < 0)
+      cell.head = c;
+    else
+      _chunks[static_cast<std::size_t>(cell.tail)].next = c;
     cell.tail = c;
   }
   Write(_chunks[static_cast<std::size_t>(cell.tail)], lane, it);
@@ -164,7 +166,8 @@ void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int 
   }
   // Room for every chunk the items could need at once: a chunk in use holds one item at least,
   // and an item is in at most MostCells cells (or the cells it takes now, if ever more).
-  const long long taken = (static_cast<long long>(rect.x1) - rect.x0 + 1) * (static_cast<long long>(rect.z1) - rect.z0 + 1);
+  const long long taken =
+      (static_cast<long long>(rect.x1) - rect.x0 + 1) * (static_cast<long long>(rect.z1) - rect.z0 + 1);
   const int most = std::max(MostCells(box), static_cast<int>(taken));
   const auto slot = static_cast<std::size_t>(item);
   if (_most.size() <= slot) _most.resize(slot + 1, 0);
@@ -241,7 +244,8 @@ std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, Exac
         const Chunk& ch = _chunks[static_cast<std::size_t>(c)];
         // The box grown by the radius, four at once (what ShapeTouchesSphere does for one).
         const F4 dx = Abs(qx - ch.cx), dy = Abs(qy - ch.cy), dz = Abs(qz - ch.cz);
-        const F4 ox = Max0(dx - (ch.ex - ch.round)), oy = Max0(dy - (ch.ey - ch.round)), oz = Max0(dz - (ch.ez - ch.round));
+        const F4 ox = Max0(dx - (ch.ex - ch.round)), oy = Max0(dy - (ch.ey - ch.round)),
+                 oz = Max0(dz - (ch.ez - ch.round));
         const F4 reach = r + ch.round;
         const I4 first = FirstHere(ch, q, x, z);
         const I4 keep = first & (ox * ox + oy * oy + oz * oz <= reach * reach);

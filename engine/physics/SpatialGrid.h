@@ -152,11 +152,12 @@ class SpatialGrid {
     return (x == q.x0 ? all : (ch.x0 == SplatInt(x))) & (z == q.z0 ? all : (ch.z0 == SplatInt(z)));
   }
   static I4 BoxTouches(const Chunk& ch, const Lanes& qc, const Lanes& qe) {
-    return (Abs(ch.cx - qc.x) <= ch.ex + qe.x) & (Abs(ch.cy - qc.y) <= ch.ey + qe.y) & (Abs(ch.cz - qc.z) <= ch.ez + qe.z);
+    return (Abs(ch.cx - qc.x) <= ch.ex + qe.x) & (Abs(ch.cy - qc.y) <= ch.ey + qe.y) &
+           (Abs(ch.cz - qc.z) <= ch.ez + qe.z);
   }
   static Item ItemAt(const Chunk& ch, int k) {
-    return Item{ch.id[k], ch.x0[k], ch.z0[k], ch.tag[k], Vector3(ch.cx[k], ch.cy[k], ch.cz[k]),
-                Vector3(ch.ex[k], ch.ey[k], ch.ez[k])};
+    const Vector3 center(ch.cx[k], ch.cy[k], ch.cz[k]), extents(ch.ex[k], ch.ey[k], ch.ez[k]);
+    return Item{ch.id[k], ch.x0[k], ch.z0[k], ch.tag[k], center, extents};
   }
   static void Write(Chunk& ch, int k, const Item& it);
 

@@ -75,7 +75,8 @@ int TagFor(int id) {
 Bounds RandomBox(std::mt19937& rng, int id, float cell) {
   std::uniform_real_distribution<float> place(-30, 30), unit(0, 1);
   const float size = id % 17 == 0 ? 40 * cell : id % 5 == 0 ? 3 * cell * unit(rng) : 0.5f * cell * unit(rng);
-  const Vector3 at = rng() % 4 == 0 ? Vector3(1.5f * unit(rng), 0, 1.5f * unit(rng)) : Vector3(place(rng), unit(rng), place(rng));
+  const Vector3 at =
+      rng() % 4 == 0 ? Vector3(1.5f * unit(rng), 0, 1.5f * unit(rng)) : Vector3(place(rng), unit(rng), place(rng));
   if (TagFor(id) == SpatialGrid::kSphereShape) return {at, Vector3(size)};
   return {at, Vector3(size, 0.2f + unit(rng), size * (0.5f + unit(rng)))};
 }
@@ -167,7 +168,8 @@ TEST(SpatialGridTest, MovesAndSearchesOfInsertedItemsAllocateNothing) {
     };
     for (int i = 0; i < 200; ++i) moveTo(i, Vector3(30.1f, 0, 15.1f));
     EXPECT_EQ(grid.CollectSphere({30.1f, 0, 15.1f}, 0.1f, ExactForTest, nullptr, out.data()), 200u);
-    for (int i = 0; i < 200; ++i) moveTo(i, Vector3(static_cast<float>(i % 20) * 3 + 1.2f, 0, static_cast<float>(i / 20) * 3 + 1.9f));
+    for (int i = 0; i < 200; ++i)
+      moveTo(i, Vector3(static_cast<float>(i % 20) * 3 + 1.2f, 0, static_cast<float>(i / 20) * 3 + 1.9f));
     EXPECT_EQ(grid.CollectSphere({1.2f, 0, 1.9f}, 0.1f, ExactForTest, nullptr, out.data()), 1u);
     EXPECT_EQ(camp::heap::Allocations() - before, 0);
   }
