@@ -247,7 +247,10 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   // On its last stretch the agent heads straight for its end: the avoidance also keeps agents a
   // radius away from the mesh's edges, and would hold it short of an end on an edge (where every
   // sampled destination off the mesh lies).
-  if (avoidance != AvoidanceQuality::None && !_finalStretch) {
+  // Only a walking agent samples velocities: one held at top speed 0 (arrived, stopped) has
+  // only the zero velocity to choose from, and one without an order stands where it is (the
+  // walkers steer round it). A crowd at rest then costs little more than its neighbour grid.
+  if (avoidance != AvoidanceQuality::None && !_finalStretch && _hasOrder && p.maxSpeed > 0) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
