@@ -11,9 +11,10 @@
 namespace engine {
 namespace {
 
-// Recast's fixed choices for one tile: regions smaller than kMinRegion² cells are dropped;
-// polygons of up to 6 vertices.
+// Recast's fixed choices for one tile: regions smaller than kMinRegion² cells are dropped,
+// below kMergeRegion² cells merged into neighbours; polygons of up to 6 vertices.
 constexpr int kMinRegion = 8;
+constexpr int kMergeRegion = 20;
 constexpr int kVertsPerPoly = 6;
 constexpr float kEdgeMaxLength = 12.0f;  // world units
 constexpr float kEdgeMaxError = 1.3f;    // cells
@@ -183,9 +184,11 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry& geometry, const
     rcMarkConvexPolyArea(&ctx, o.footprint.data(), static_cast<int>(o.footprint.size() / 3), o.minY - settings.agentHeight,
                          o.maxY + ch, RC_NULL_AREA, *compact);
   if (walkableRadius > 0 && !rcErodeWalkableArea(&ctx, walkableRadius, *compact)) return fail("erode the walkable area");
-  // Layer partitioning: no distance field and no watershed, which took over 40 % of a bake of the
-  // camp's open floors; the polygons it gives are about as many and as compact.
-  if (!rcBuildLayerRegions(&ctx, *compact, 0, kMinRegion * kMinRegion)) return fail("build regions");
+  // Monotone partitioning: no distance field and no watershed, which were 44 % of a bake of the
+  // camp's open floors. (Layer partitioning costs as little there but minutes with hundreds of
+  // obstacles.)
+  if (!rcBuildRegionsMonotone(&ctx, *compact, 0, kMinRegion * kMinRegion, kMergeRegion * kMergeRegion))
+    return fail("build regions");
 
   std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, kEdgeMaxError, static_cast<int>(kEdgeMaxLength / cs), *contours))
