@@ -241,6 +241,7 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   constexpr std::size_t kAhead = 8;
   const std::size_t count = s.poses.size();
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
+  if (s.stack.capacity() < count) s.stack.reserve(count);  // nor, as a rule, the moved subtrees' walks
   const Pose* poses = s.poses.data();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count)
