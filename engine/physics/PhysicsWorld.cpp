@@ -243,14 +243,18 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
   if (s.stack.capacity() < count) s.stack.reserve(count);  // nor, as a rule, the moved subtrees' walks
   const Pose* poses = s.poses.data();
+  // Without owner changes the moved transforms' subtrees say which colliders moved, and the walk
+  // reads no transform at all.
+  const std::uint64_t round = ++s.syncRound;
+  if (!owners) QueueMoved(round, false);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count)
+    if (owners && i + kAhead < count)
       if (const Transform* t = poses[i + kAhead].transform)
         for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
     if (!poses[i].transform) continue;
     // Only a collider that moved, or whose shape fields changed, is refreshed (and its cells
     // fetched): a step's re-read of every collider's fields costs one comparison each.
-    bool changed = ChainMoved(poses[i]);
+    bool changed = owners ? ChainMoved(poses[i]) : poses[i].queuedIn == round;
     if (!changed && readFields) {
       const Collider& c = *s.hot[i].collider;
       changed = !(c.localKey() == s.entries[i].key);
@@ -270,11 +274,10 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   s.syncedHierarchy = Transform::hierarchyStamp();
 }
 
-// The colliders at and below each transform changed since the last sync, refreshed in slot order
-// (as the whole walk does).
-void PhysicsWorld::SyncMoved() {
+// Marks (pose.queuedIn = round) the colliders at and below each transform changed since the last
+// sync; with `list`, also appends their slots to the sync's scratch list.
+void PhysicsWorld::QueueMoved(std::uint64_t round, bool list) {
   WorldState& s = State();
-  const std::uint64_t round = ++s.syncRound;
   for (const Transform* changed : Transform::moved()) {
     if (!changed) continue;
     s.stack.push_back(changed);
@@ -286,12 +289,18 @@ void PhysicsWorld::SyncMoved() {
           Pose& pose = s.poses[static_cast<std::size_t>(slot)];
           if (pose.queuedIn == round) continue;
           pose.queuedIn = round;
-          s.moved.push_back(slot);
+          if (list) s.moved.push_back(slot);
         }
       }
       for (const Transform* child : t->children()) s.stack.push_back(child);
     }
   }
+}
+
+// The colliders at and below what moved, refreshed in slot order (as the whole walk does).
+void PhysicsWorld::SyncMoved() {
+  WorldState& s = State();
+  QueueMoved(++s.syncRound, true);
   std::sort(s.moved.begin(), s.moved.end());
   for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], false);
   s.moved.clear();

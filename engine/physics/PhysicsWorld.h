@@ -127,6 +127,7 @@ class PhysicsWorld {
   static void Refresh(Entry& e, bool readFields);
   static void SyncEntries(bool readFields);
   static void SyncMoved();
+  static void QueueMoved(std::uint64_t round, bool list);
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
