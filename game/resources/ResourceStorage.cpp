@@ -1,7 +1,6 @@
 #include "game/resources/ResourceStorage.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
@@ -92,9 +91,18 @@ void ResourceStorage::Update() {
   // The grid placed last frame's items in their slots at the frame's end: their visuals hop in.
   const std::int64_t now = engine::Time::frameCount();
   _landing.clear();
-  auto waiting = std::stable_partition(_arrivals.begin(), _arrivals.end(), [now](const Arrival& a) { return a.frame >= now; });
-  std::move(waiting, _arrivals.end(), std::back_inserter(_landing));
-  _arrivals.erase(waiting, _arrivals.end());
+  // Split in place, both sides in arrival order (a stable partition would take a buffer from the
+  // heap each frame an item arrives).
+  std::size_t kept = 0;
+  for (Arrival& arrival : _arrivals) {
+    if (arrival.frame < now) {
+      _landing.push_back(std::move(arrival));
+      continue;
+    }
+    if (&_arrivals[kept] != &arrival) _arrivals[kept] = std::move(arrival);
+    ++kept;
+  }
+  _arrivals.resize(kept);
   for (Arrival& arrival : _landing) Land(arrival, true);
   _landing.clear();
 }
