@@ -36,7 +36,7 @@ namespace app {
 namespace {
 
 constexpr int kShownLines = 20;
-constexpr double kAutopilotSeconds = 3600;
+constexpr double kAutopilotSeconds = 7200;
 
 // Counts the run's log lines and shows the first few as they happen.
 struct LogSummary {

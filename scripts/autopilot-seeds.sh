@@ -3,7 +3,7 @@
 # dir on seeds 1..5 (or the seeds given as arguments), then prints a table: seed, game seconds of
 # the level-1 and level-2 victories ("-" when none came), frames, frames per wall second.
 # CAMP_BUILD_DIR (default build/release) is the build folder, CAMP_JOBS (default 4) the build's
-# parallel jobs, CAMP_SECONDS (default 3600) the upper bound of each play.
+# parallel jobs, CAMP_SECONDS (default 7200) the upper bound of each play.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${CAMP_BUILD_DIR:-build/release}"
@@ -41,7 +41,7 @@ EOF
 
 printf "%-5s %12s %12s %9s %14s  %s\n" seed "level 1 (s)" "level 2 (s)" frames "frames/wall s" result
 for seed in "${seeds[@]}"; do
-  "$build/app/camp" play --autopilot --headless --seed "$seed" --seconds "${CAMP_SECONDS:-3600}" \
+  "$build/app/camp" play --autopilot --headless --seed "$seed" --seconds "${CAMP_SECONDS:-7200}" \
     --data-dir "$work/data$seed" --report "$work/r$seed.json" >"$work/out$seed.txt"
   cmake -DREPORT="$work/r$seed.json" -P "$work/row.cmake" 2>&1 | awk -v seed="$seed" '{
     v1 = $1 == "-" ? "-" : sprintf("%.1f", $1); v2 = $2 == "-" ? "-" : sprintf("%.1f", $2)
