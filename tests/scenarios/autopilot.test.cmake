@@ -1,11 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
-# The autopilot plays the camp from a fresh data dir: its report shows the first pay point paid
-# within 60 s of game time, a sale, and more pay points after it; the same seed in another fresh
-# data dir gives the same trace byte for byte and the same report but for the wall time. It plays through the inputs alone: its
-# play recorded (stick and taps) replays with `camp run` to where it ended.
+# The autopilot plays the camp for 200 s from a fresh data dir: its report shows the first pay
+# point paid within 60 s of game time, a sale, and more pay points after it; the same seed in
+# another fresh data dir gives the same trace byte for byte and the same report but for the wall
+# time. It plays through the inputs alone: its play recorded (stick and taps) replays with
+# `camp run` to where it ended.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(seconds 100)
+set(seconds 200)
 
 foreach(copy one two)
   execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${seconds} --data-dir ${WORK}/${copy}
