@@ -271,8 +271,8 @@ bool Stock(const Sight& s, const Plan& plan, Goal& g) {
   return false;
 }
 
+// Coins are lacking, or nothing else is to be done now (potions brewing): goods to sell.
 bool HarvestGoods(const Sight& s, const Plan& plan, Goal& g) {
-  if (plan.target >= 0 && plan.missing[Slot(RT::Coin)] == 0) return false;
   auto wanted = [](const Sight& seen, const Plan& p, RT kind) {
     if (Reserved(p, seen, kind)) return false;
     for (const CounterView& c : seen.counters)

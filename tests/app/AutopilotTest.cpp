@@ -103,6 +103,12 @@ TEST(AutopilotPlanner, TheTablePicksTheFirstRowThatApplies) {
          s.storages.push_back({Id(21), {-20, 0, 10}, RT::Wood, 5, 9});
        },
        "stock", 30},
+      {"potions brewing for the target, nothing else to do: goods to sell",
+       [](Sight& s) {
+         s.payPoints = {{Id(5), "BlueHouse", {0, 0, 20}, {{RT::BluePotion, 2}}, false}};
+         s.stations = {{Id(70), {-24, 0, -16}, RT::BluePotion, {{RT::Wood, 2}}, 2, 9, {}}};
+       },
+       "harvest-goods", 10},
       {"a result panel waits", [](Sight& s) { s.continueButton = Id(40); }, "continue", 40},
       {"the result is decided, its panel not up yet", [](Sight& s) { s.gameOver = true; }, "await-panel", 0},
       {"the reward shows", [](Sight& s) { s.rewards = {{Id(50), {0, 0, -215}}}; }, "reward", 50},
