@@ -454,6 +454,25 @@ bool Finished(GoalState& st, const Sight& s) {
   return true;
 }
 
+bool GaveUpOnTheWay(const GoalState& finished, double now) {
+  return finished.goal.object && finished.goal.action != Action::StepOut && finished.arrivedAt < 0 &&
+         now - finished.startedAt > finished.goal.limit;
+}
+
+void PassOver(Sight& s, const std::vector<GaveUp>& list) {
+  auto given = [&](engine::ObjectId id) {
+    return std::any_of(list.begin(), list.end(), [&](const GaveUp& g) { return g.object == id && s.time < g.until; });
+  };
+  auto drop = [&](auto& views) { std::erase_if(views, [&](const auto& v) { return given(v.id); }); };
+  drop(s.sources);
+  drop(s.payPoints);
+  drop(s.storages);
+  drop(s.counters);
+  drop(s.stations);
+  drop(s.rewards);
+  drop(s.battleGates);
+}
+
 bool Preempts(const Goal& next, const Goal& current) {
   const bool urgent = next.action == Action::Continue || next.action == Action::Reward || next.action == Action::Fight;
   return urgent && next.action != current.action;

@@ -178,6 +178,40 @@ TEST(AutopilotPlanner, AZoneChosenAgainIsLeftFirstAndStallsEndAGoal) {
   EXPECT_FALSE(app::autopilot::Preempts(app::autopilot::Decide(s), st.goal));
 }
 
+// A goal whose time ran out on the way is given up on: its object is left out of the sight for a
+// while, so the table works on the next one; one that got there, or a step out, is not.
+TEST(AutopilotPlanner, WhatCouldNotBeReachedIsPassedOverForAWhile) {
+  Sight s = Camp();
+  s.sources[1].ready = true;
+  app::autopilot::GoalState st;
+  st.goal = app::autopilot::Decide(s);  // pay Unlock2
+  st.startedAt = 10;
+  ASSERT_EQ(st.goal.object, Id(2));
+  EXPECT_FALSE(app::autopilot::GaveUpOnTheWay(st, 10 + st.goal.limit - 1));
+  EXPECT_TRUE(app::autopilot::GaveUpOnTheWay(st, 10 + st.goal.limit + 1));
+  app::autopilot::GoalState there = st;
+  there.arrivedAt = 20;
+  EXPECT_FALSE(app::autopilot::GaveUpOnTheWay(there, 10 + st.goal.limit + 1));
+  app::autopilot::GoalState out = st;
+  out.goal.action = Action::StepOut;
+  EXPECT_FALSE(app::autopilot::GaveUpOnTheWay(out, 10 + st.goal.limit + 1));
+
+  const std::vector<app::autopilot::GaveUp> gaveUp = {{Id(2), 100}, {Id(10), 100}};
+  s.time = 99;
+  Sight seen = s;
+  app::autopilot::PassOver(seen, gaveUp);
+  EXPECT_EQ(seen.payPoints.size(), 2u);
+  EXPECT_EQ(seen.sources.size(), 2u);
+  Hold(seen, RT::Coin, 0);
+  const app::autopilot::Goal next = app::autopilot::Decide(seen);
+  EXPECT_EQ(next.action, Action::Harvest);  // wood for Unlock1, from the other tree
+  EXPECT_EQ(next.object, Id(11));
+  s.time = 100;  // its time is over: seen again
+  seen = s;
+  app::autopilot::PassOver(seen, gaveUp);
+  EXPECT_EQ(app::autopilot::Decide(seen).object, Id(2));
+}
+
 class AutopilotSteering : public camp::test::EngineTest {};
 
 // Without a mesh under the player the stick points straight at the target; it rests once
