@@ -50,27 +50,30 @@ expect_probe("VictoryPanel:Canvas.enabled" "ON")
 # The result ends the battle: a surviving ally has stopped for good.
 expect_probe("Level1/Armies/Blue/AllyBlue(Clone):SoldierBlue._gameOver" "ON")
 
-# The second level's battle, started by walking onto its gate: the battle controller set to
-# Level2's objects, its waves beaten, its own reward (the list's second entry, 500) won.
+# The second level's battle, started by walking onto its gate once its three houses are open: the
+# battle controller set to Level2's objects, its stronger waves beaten by the twelve soldiers with
+# the player unhurt, its own reward (the list's second entry, 500) won.
 run_scenario(camp_battle_level2)
 expect_no_errors()
 expect_probe("Level2:GameObject.active" "ON")
 expect_probe("Level2/BattleGate:GameObject.active" "OFF")
 probe_length(posted "${battle}.AvailableSoldiers" 0)
-if(NOT posted EQUAL 3)
-  message(FATAL_ERROR "${posted} soldiers posted in the second level, 3 expected")
+if(NOT posted EQUAL 12)
+  message(FATAL_ERROR "${posted} soldiers posted in the second level, 12 expected")
 endif()
+expect_probe("Manager/ResourceUIManager:ResourceUIManager.allResources[7].resourceCount" "0")
 expect_probe("Level2/BattleArea:GameObject.active" "ON")
 expect_probe("Level2/Zones:GameObject.active" "OFF")
 expect_probe("Level1/BattleArea:GameObject.active" "OFF")
 probe_element(playerZ "Player:Transform.position" 0 2)
-if(NOT playerZ EQUAL -221)
-  message(FATAL_ERROR "player at z ${playerZ} in the second level's battle, -221 expected")
+if(NOT playerZ EQUAL -228)
+  message(FATAL_ERROR "player at z ${playerZ} in the second level's battle, -228 expected")
 endif()
 probe_length(waves "${battle}.currentWaves" 0)
 if(NOT waves EQUAL 0)
   message(FATAL_ERROR "${waves} waves still current at the end of the second level's battle")
 endif()
+expect_probe("Player:Health.currentHealth" "10.0")
 expect_probe("Level2/RewardLoot:GameObject.active" "ON")
 expect_probe("Level2/RewardLoot:RewardLoot._rewardCoins" "500")
 expect_probe("Manager/CoinManager:CoinManager.coins" "550")

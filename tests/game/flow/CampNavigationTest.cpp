@@ -1,8 +1,9 @@
 // Every place of the camp a player (or the autopilot) walks to can be reached on the navigation
 // mesh from the start: each level of assets/scenes/camp with all its zones opened, paths asked
-// from the player's start to every pay point, storage, source, counter and potion station. The
-// water crossing is walked by the character itself (dive, swim, lift), not on the mesh: what lies
-// beyond it is reached from the far bank where the crossing lands the player.
+// from the player's start to every pay point, storage, source, counter, potion station, the
+// battle gate and the water crossing's spots. The crossing is walked by the character itself
+// (dive, swim, lift), not on the mesh: the platform is reached from the lake floor where the dive
+// lands the player, and what lies beyond the gate from the far bank where the lift lands them.
 #include <unistd.h>
 
 #include <cmath>
@@ -21,6 +22,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "game/combat/BattleGate.h"
+#include "game/player/DiveTrigger.h"
+#include "game/player/FinalGateTrigger.h"
+#include "game/player/PlatformTrigger.h"
 #include "game/resources/PotionTrigger.h"
 #include "game/resources/ResourceProvider.h"
 #include "game/resources/ResourceStorage.h"
@@ -84,23 +89,35 @@ TEST_P(CampNavigationTest, EveryPlaceOfTheLevelIsReachableFromTheStart) {
   std::vector<Vector3> starts = {player->transform().position()};
   for (engine::Transform* zone : level->transform().children())
     if (zone->gameObject().name == "WaterCrossing")
-      for (engine::Transform* part : zone->children())
+      for (engine::Transform* part : zone->children()) {
         if (part->gameObject().name == "FarBank") starts.push_back(part->position() + Vector3(0, 2, 0));
+        if (part->gameObject().name == "Swim") starts.push_back(part->position());  // the lake floor
+      }
+  ASSERT_EQ(starts.size(), 3u) << "the level's WaterCrossing has a FarBank and a Swim";
   struct Place {
     std::string path;
     Vector3 at;
   };
   std::vector<Place> places;
-  auto add = [&](const auto& components) {
+  // Adds the level's places of one kind; every level has at least one of each.
+  auto add = [&](const char* kind, const auto& components) {
+    std::size_t found = 0;
     for (const auto* c : components)
-      if (c->transform().GetPath().rfind(name + "/", 0) == 0) places.push_back({c->transform().GetPath(), c->transform().position()});
+      if (c->transform().GetPath().rfind(name + "/", 0) == 0) {
+        places.push_back({c->transform().GetPath(), c->transform().position()});
+        ++found;
+      }
+    EXPECT_GT(found, 0u) << name << " has no " << kind;
   };
-  add(engine::World::FindObjectsOfType<game::Unlockable>(true));
-  add(engine::World::FindObjectsOfType<game::ResourceStorage>(true));
-  add(engine::World::FindObjectsOfType<game::ResourceProvider>(true));
-  add(engine::World::FindObjectsOfType<game::SellArea>(true));
-  add(engine::World::FindObjectsOfType<game::PotionTrigger>(true));
-  EXPECT_GE(places.size(), 6u);  // the smallest level has three trees, two bushes and a coin storage
+  add("pay point", engine::World::FindObjectsOfType<game::Unlockable>(true));
+  add("storage", engine::World::FindObjectsOfType<game::ResourceStorage>(true));
+  add("source", engine::World::FindObjectsOfType<game::ResourceProvider>(true));
+  add("counter", engine::World::FindObjectsOfType<game::SellArea>(true));
+  add("potion station", engine::World::FindObjectsOfType<game::PotionTrigger>(true));
+  add("battle gate", engine::World::FindObjectsOfType<game::BattleGate>(true));
+  add("diving edge", engine::World::FindObjectsOfType<game::DiveTrigger>(true));
+  add("platform lift", engine::World::FindObjectsOfType<game::PlatformTrigger>(true));
+  add("final gate", engine::World::FindObjectsOfType<game::FinalGateTrigger>(true));
 
   engine::NavMeshPath path;
   for (const Place& place : places) {
