@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(bound 7200)
-execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 2 --seconds ${bound} --data-dir ${WORK}/data --report ${WORK}/r.json
+execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${bound} --data-dir ${WORK}/data --report ${WORK}/r.json
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
