@@ -84,6 +84,8 @@ expect_record(ResourceStorageData Level2BluePotionStorage qty 1)
 run_scenario(camp_level2_edges)
 expect_no_errors()
 expect_probe("Level2/WaterCrossing:GameObject.active" "ON")
+# The crossing, found paid at load, has brought the fireflies to their spots along the shore.
+expect_probe("Manager/GameController:GameController.fireFlySpawnAreas[1].isFull" "ON")
 # Each stop: probe, least and most x (the walls' faces), least height (the floor walked on), most
 # z; no stop is south of the camp's ground (z -54).
 foreach(stop "0;-30;0;-1.6;60" "1;-30;0;1.4;60" "2;-14;36;1.4;76" "3;30;36;1.4;60" "4;-3;3;-0.1;0")
