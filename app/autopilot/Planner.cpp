@@ -26,6 +26,11 @@ constexpr double kSettleSeconds = 0.8;
 constexpr float kStepOutDistance = 8.5f;
 // A potion counts this much in how dear a pay point is (it takes several harvests and a brew).
 constexpr int kPotionWeight = 10;
+// Seconds of battle after which the armies are taken to be stuck (the battles are won in 5 to
+// 20): the player goes for the nearest enemy itself.
+constexpr double kBattleStallSeconds = 40;
+// How near the hunted enemy to walk: inside the player's attack reach (3).
+constexpr float kHuntReach = 2;
 
 bool IsPotion(RT k) { return k == RT::BluePotion || k == RT::RedPotion || k == RT::PurplePotion; }
 bool IsRaw(RT k) { return k == RT::Wood || k == RT::DurianFruit || k == RT::BlueBerry || k == RT::StarFruit; }
@@ -133,6 +138,15 @@ bool Fight(const Sight& s, const Plan&, Goal& g) {
   if (!s.inBattle || s.gameOver || !s.rewards.empty()) return false;
   StandOn(g, Action::Fight, "fight", {}, "battle", s.playerPosition, 2);
   g.radius = 1e6f;
+  return true;
+}
+
+// The battle drags on and no enemy comes near: walk up to the nearest one.
+bool Hunt(const Sight& s, const Plan&, Goal& g) {
+  if (!s.inBattle || s.gameOver || !s.rewards.empty() || !s.enemySeen || s.battleSeconds < kBattleStallSeconds) return false;
+  StandOn(g, Action::Fight, "hunt", {}, "enemy", s.nearestEnemy, 3);
+  g.radius = kHuntReach;
+  g.limit = 10;
   return true;
 }
 
@@ -361,6 +375,7 @@ const std::vector<Rule>& DecisionTable() {
       {"await-panel", AwaitPanel},         // the result is decided: wait for its panel
       {"fight-near", FightNear},           // an enemy in reach: stand and fight it
       {"reward", TakeReward},              // the battle is won: walk into the reward
+      {"hunt", Hunt},                      // the battle drags on: go for the nearest enemy
       {"fight", Fight},                    // in the battle: stand and fight
       {"pay-affordable", PayAffordable},   // the cheapest pay point that can be paid off now
       {"collect-potions", CollectPotions}, // potions a pay point asks for wait in the lab
@@ -429,8 +444,12 @@ bool Finished(GoalState& st, const Sight& s) {
     case Action::Continue: return st.tapped || !s.continueButton;
     case Action::Reward: return s.gameOver || s.rewards.empty();
     case Action::Battle: return s.inBattle || s.battleGates.empty() || s.gameOver;
-    case Action::Fight:
-      return s.gameOver || (std::string_view(g.rule) == "fight-near" ? !s.enemyNear : !s.inBattle || !s.rewards.empty());
+    case Action::Fight: {
+      if (s.gameOver) return true;
+      const std::string_view rule = g.rule;
+      if (rule == "fight-near") return !s.enemyNear;
+      return !s.inBattle || !s.rewards.empty() || (rule == "hunt" && s.enemyNear);
+    }
     case Action::Pay: {
       const PayPointView* p = FindPayPoint(s, g.object);
       return !p || p->closing || Stalled(st, p->total(), now);

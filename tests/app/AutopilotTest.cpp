@@ -113,6 +113,21 @@ TEST(AutopilotPlanner, TheTablePicksTheFirstRowThatApplies) {
       {"the result is decided, its panel not up yet", [](Sight& s) { s.gameOver = true; }, "await-panel", 0},
       {"the reward shows", [](Sight& s) { s.rewards = {{Id(50), {0, 0, -215}}}; }, "reward", 50},
       {"in the battle", [](Sight& s) { s.inBattle = true; }, "fight", 0},
+      {"in the battle, enemies far off: the armies fight them first",
+       [](Sight& s) {
+         s.inBattle = true;
+         s.enemySeen = true;
+         s.battleSeconds = 20;
+       },
+       "fight", 0},
+      {"the battle drags on: the player goes for the nearest enemy",
+       [](Sight& s) {
+         s.inBattle = true;
+         s.enemySeen = true;
+         s.nearestEnemy = {0, 0, -190};
+         s.battleSeconds = 45;
+       },
+       "hunt", 0},
       {"an enemy in reach, even before a reward",
        [](Sight& s) {
          s.enemyNear = true;
@@ -170,6 +185,24 @@ TEST(AutopilotPlanner, PotionsAreBrewedFromTheRecipeAndCollected) {
   s.stations.clear();  // no lab: the pay point cannot be worked towards
   s.storages.pop_back();
   EXPECT_EQ(app::autopilot::MakePlan(s).target, -1);
+}
+
+// A battle that drags on (armies beaten, or stuck): the player walks up to the nearest enemy and
+// the walk ends once one is in reach, where the character fights it standing.
+TEST(AutopilotPlanner, AHuntEndsWithAnEnemyInReach) {
+  Sight s = Camp();
+  s.inBattle = true;
+  s.enemySeen = true;
+  s.nearestEnemy = {3, 0, -190};
+  s.battleSeconds = 45;
+  app::autopilot::GoalState st;
+  st.goal = app::autopilot::Decide(s);
+  ASSERT_STREQ(st.goal.rule, "hunt");
+  EXPECT_EQ(st.goal.position, s.nearestEnemy);
+  EXPECT_FALSE(app::autopilot::Finished(st, s));
+  s.enemyNear = true;
+  EXPECT_TRUE(app::autopilot::Finished(st, s));
+  EXPECT_STREQ(app::autopilot::Decide(s).rule, "fight-near");
 }
 
 TEST(AutopilotPlanner, AZoneChosenAgainIsLeftFirstAndStallsEndAGoal) {
