@@ -204,9 +204,18 @@ bool CollectCoins(const Sight& s, const Plan& plan, Goal& g) {
   return false;
 }
 
-bool CollectGoods(const Sight& s, const Plan&, Goal& g) {
+// Goods worth having more of: the target lacks them, or the counter has room for more than is on hand.
+bool Wanted(const Sight& s, const Plan& plan, RT kind) {
+  if (plan.missing[Slot(kind)] > 0) return true;
+  for (const CounterView& c : s.counters)
+    for (const GoodView& good : c.goods)
+      if (good.kind == kind && good.count + s.Has(kind) < good.capacity) return true;
+  return false;
+}
+
+bool CollectGoods(const Sight& s, const Plan& plan, Goal& g) {
   for (const StorageView& st : s.storages) {
-    if (!IsRaw(st.kind) || st.stored < std::min(kGoodsWorthTheWalk, st.capacity)) continue;
+    if (!IsRaw(st.kind) || st.stored < std::min(kGoodsWorthTheWalk, st.capacity) || !Wanted(s, plan, st.kind)) continue;
     StandOn(g, Action::Collect, "collect-goods", st.id, "goods", st.position, 6);
     return true;
   }
@@ -262,8 +271,8 @@ bool Stock(const Sight& s, const Plan& plan, Goal& g) {
   return false;
 }
 
+// Coins are lacking, or nothing else is to be done now (potions brewing): goods to sell.
 bool HarvestGoods(const Sight& s, const Plan& plan, Goal& g) {
-  if (plan.target >= 0 && plan.missing[Slot(RT::Coin)] == 0) return false;
   auto wanted = [](const Sight& seen, const Plan& p, RT kind) {
     if (Reserved(p, seen, kind)) return false;
     for (const CounterView& c : seen.counters)

@@ -88,6 +88,27 @@ TEST(AutopilotPlanner, TheTablePicksTheFirstRowThatApplies) {
          s.storages[0].stored = 12;
        },
        "collect-coins", 20},
+      {"a helper's pile of goods the counter has room for",
+       [](Sight& s) {
+         Hold(s, RT::Coin, 0);
+         s.payPoints = {{Id(2), "Unlock2", {18, 0, -14}, {{RT::Coin, 40}}, false}};
+         s.storages.push_back({Id(21), {-20, 0, 10}, RT::Wood, 5, 9});
+       },
+       "collect-goods", 21},
+      {"but not once the counter is full and enough are on hand: they are sold",
+       [](Sight& s) {
+         Hold(s, RT::Coin, 0);
+         Hold(s, RT::Wood, 12);
+         s.payPoints = {{Id(2), "Unlock2", {18, 0, -14}, {{RT::Coin, 40}}, false}};
+         s.storages.push_back({Id(21), {-20, 0, 10}, RT::Wood, 5, 9});
+       },
+       "stock", 30},
+      {"potions brewing for the target, nothing else to do: goods to sell",
+       [](Sight& s) {
+         s.payPoints = {{Id(5), "BlueHouse", {0, 0, 20}, {{RT::BluePotion, 2}}, false}};
+         s.stations = {{Id(70), {-24, 0, -16}, RT::BluePotion, {{RT::Wood, 2}}, 2, 9, {}}};
+       },
+       "harvest-goods", 10},
       {"a result panel waits", [](Sight& s) { s.continueButton = Id(40); }, "continue", 40},
       {"the result is decided, its panel not up yet", [](Sight& s) { s.gameOver = true; }, "await-panel", 0},
       {"the reward shows", [](Sight& s) { s.rewards = {{Id(50), {0, 0, -215}}}; }, "reward", 50},
