@@ -18,6 +18,7 @@
 #include "app/window/WindowSession.h"
 #include "app/Services.h"
 #include "engine/storage/Application.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
@@ -151,6 +152,8 @@ int Play(const PlayCommand& command) {
   }
   if (!session && !command.screenshot.empty()) return Fail("camp: --screenshot needs a window: " + error);
 
+  // A frame that changed the preference store does not wait for the disk (the run's end does).
+  engine::PlayerPrefs::SetWriteBehind(true);
   LogSummary log;
   engine::Debug::SetSink([&log](engine::LogLevel level, std::string_view msg) { log.Add(level, msg); });
   engine::Runtime::BeginRun({command.seed, 0});

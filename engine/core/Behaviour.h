@@ -21,9 +21,11 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions do nothing and mark the behaviour so the frame's walks stop calling them
+  // (an override must not call its Behaviour base version, which would stop it being called).
+  virtual void FixedUpdate() { _noStep |= kNoFixedUpdate; }
+  virtual void Update() { _noStep |= kNoUpdate; }
+  virtual void LateUpdate() { _noStep |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   /// Trigger contacts; reach every behaviour of an active object, enabled or not.
@@ -57,6 +59,9 @@ class Behaviour : public Component {
   bool _awoken = false;
   bool _startQueued = false;
   bool _destroyed = false;     // destruction began: no further OnEnable / OnDisable
+  // Steps whose callback is the base's no-op for this behaviour's type (learnt at the first call).
+  enum : unsigned char { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+  unsigned char _noStep = 0;
   int _executionOrder = 0;     // cached from the type description when attached
   int _routineCount = 0;
   std::size_t _listIndex = 0;  // in the world's behaviour list

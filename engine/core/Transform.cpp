@@ -11,9 +11,24 @@
 namespace engine {
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(glm::mat4(1), _localScale);
-  return _parent ? _parent->localToWorldMatrix() * local : local;
+  if (_matrixStale) {
+    const glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1), _localScale);
+    _worldMatrix = _parent ? _parent->localToWorldMatrix() * local : local;
+    _matrixStale = false;
+  }
+  return _worldMatrix;
+}
+
+void Transform::MarkStale() {
+  _matrixStale = _rotationStale = true;
+  for (Transform* child : _children)
+    if (!child->_matrixStale || !child->_rotationStale) child->MarkStale();
+}
+
+void Transform::ForgetWorldPose() {
+  _matrixStale = _rotationStale = true;
+  for (Transform* child : _children) child->ForgetWorldPose();
 }
 
 Vector3 Transform::position() const {
@@ -25,7 +40,14 @@ void Transform::SetPosition(const Vector3& world) {
   Touch();
 }
 
-Quaternion Transform::rotation() const { return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation; }
+Quaternion Transform::rotation() const {
+  if (!_parent) return _localRotation;
+  if (_rotationStale) {
+    _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+    _rotationStale = false;
+  }
+  return _worldRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
   _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * world : world);

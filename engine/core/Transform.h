@@ -113,9 +113,22 @@ class Transform final : public Component {
   Transform* _parent = nullptr;
   std::uint64_t _changedAt = 0;  // beside _parent: both are read when physics walks the chain
   std::vector<Transform*> _children;
+  // World matrix and rotation, computed on demand and kept until this transform or one above it
+  // changes. A stale flag implies the same flag stale on every descendant, so marking stops at a
+  // transform already marked.
+  mutable glm::mat4 _worldMatrix{1};
+  mutable Quaternion _worldRotation{1, 0, 0, 0};
+  mutable bool _matrixStale = true;
+  mutable bool _rotationStale = true;
   static inline std::uint64_t _poseStamp = 0;
   static inline std::uint64_t _hierarchyStamp = 0;
-  void Touch() { _changedAt = ++_poseStamp; }
+  void Touch() {
+    _changedAt = ++_poseStamp;
+    if (!_matrixStale || !_rotationStale) MarkStale();
+  }
+  void MarkStale();
+  /// Marks the whole subtree stale, whatever its flags say (after the world rewires it directly).
+  void ForgetWorldPose();
 };
 
 }  // namespace engine

@@ -28,6 +28,11 @@ struct WorldState {
   int activeScene = 0;
   int walking = 0;  // > 0 while a list is walked: no compaction
   bool holes = false;
+  // Per step (FixedUpdate, Update, LateUpdate): indices into `behaviours`, in creation order, of
+  // those not known to keep the base's no-op; rebuilt before a walk once stale.
+  std::vector<std::size_t> stepLists[3];
+  bool stepListsStale[3] = {true, true, true};
+  void StaleStepLists() { stepListsStale[0] = stepListsStale[1] = stepListsStale[2] = true; }
 };
 
 WorldState& State() {
@@ -99,13 +104,24 @@ class ScratchList {
 }  // namespace
 
 template <class Fn>
-void World::ForEachRunning(Fn&& fn) {
+void World::ForEachRunning(unsigned char step, Fn&& fn) {
+  WorldState& s = State();
+  const int k = step == Behaviour::kNoFixedUpdate ? 0 : step == Behaviour::kNoUpdate ? 1 : 2;
+  std::vector<std::size_t>& indices = s.stepLists[k];
+  if (s.stepListsStale[k]) {
+    indices.clear();
+    for (std::size_t i = 0; i < s.behaviours.size(); ++i)
+      if (const Behaviour* b = s.behaviours[i]; b && !(b->_noStep & step)) indices.push_back(i);
+    s.stepListsStale[k] = false;
+  }
   WalkGuard guard;
-  auto& list = State().behaviours;
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = list[i];
-    if (b && b->_started && b->_enabled && b->_objectActive) fn(*b);
+  // Behaviours added during the walk are not in it (nor started); destroyed ones read as null.
+  const std::size_t count = indices.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    Behaviour* b = s.behaviours[indices[n]];
+    if (!b || !b->_started || !b->_enabled || !b->_objectActive || (b->_noStep & step)) continue;
+    fn(*b);
+    if (b->_noStep & step) s.stepListsStale[k] = true;  // learnt now: the next walk leaves it out
   }
 }
 
@@ -131,6 +147,7 @@ void World::Compact() {
     ++w;
   }
   s.behaviours.resize(w);
+  s.StaleStepLists();
   s.holes = false;
 }
 
@@ -164,6 +181,7 @@ void World::AddBehaviour(Behaviour& b) {
   b._executionOrder = type ? type->executionOrder : 0;
   b._listIndex = s.behaviours.size();
   s.behaviours.push_back(&b);
+  s.StaleStepLists();
 }
 
 void World::AttachComponent(GameObject& go, Component& c) {
@@ -334,9 +352,9 @@ void World::RunStarts() {
   else s.startQueue.insert(s.startQueue.begin(), queue.begin(), queue.end());
 }
 
-void World::RunFixedUpdate() { ForEachRunning([](Behaviour& b) { b.FixedUpdate(); }); }
-void World::RunUpdate() { ForEachRunning([](Behaviour& b) { b.Update(); }); }
-void World::RunLateUpdate() { ForEachRunning([](Behaviour& b) { b.LateUpdate(); }); }
+void World::RunFixedUpdate() { ForEachRunning(Behaviour::kNoFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); }); }
+void World::RunUpdate() { ForEachRunning(Behaviour::kNoUpdate, [](Behaviour& b) { b.Update(); }); }
+void World::RunLateUpdate() { ForEachRunning(Behaviour::kNoLateUpdate, [](Behaviour& b) { b.LateUpdate(); }); }
 
 // Application events reach every behaviour of the world, enabled or not, on active objects or not.
 template <class Fn>
@@ -411,10 +429,12 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
     if (worldPositionStays) {
       const Vector3 p = rt._localPosition;
       const Quaternion q = rt._localRotation;
+      rt.ForgetWorldPose();
       rt.SetPosition(p);
       rt.SetRotation(q);
     }
   }
+  rt.ForgetWorldPose();  // the copy's parents and local values were written directly
   Activate(*root);
   return root;
 }
@@ -485,6 +505,7 @@ void World::DestroyNow(Object& target) {
     }
     if (Transform* parent = go->transform()._parent) std::erase(parent->_children, &go->transform());
     go->transform()._parent = nullptr;
+    go->transform().ForgetWorldPose();
     // Children before parents, so no object outlives its parent.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
       GameObject* node = *it;
@@ -577,6 +598,7 @@ void World::Clear() {
   s.destroys.clear();
   s.startQueue.clear();
   s.behaviours.clear();
+  s.StaleStepLists();
   s.objects.clear();
   s.owned.clear();
   s.templates.clear();

@@ -109,9 +109,10 @@ class World {
   static void QueueStart(Behaviour& b);
   static void DestroyNow(Object& target);
   static void Compact();
-  /// Calls fn on every started, enabled behaviour of an active object, in creation order.
+  /// Calls fn on every started, enabled behaviour of an active object, in creation order, except
+  /// those whose type has no callback for `step` (a Behaviour::kNo... flag).
   template <class Fn>
-  static void ForEachRunning(Fn&& fn);
+  static void ForEachRunning(unsigned char step, Fn&& fn);
 };
 
 /// Shorthands for the World's operations.

@@ -224,7 +224,14 @@ void PhysicsWorld::SyncEntries(bool readFields) {
       if (const Transform* t = poses[i + kAhead].transform)
         for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
     if (!poses[i].transform) continue;
-    if (readFields || ChainMoved(poses[i])) {
+    // Only a collider that moved, or whose shape fields changed, is refreshed (and its cells
+    // fetched): a step's re-read of every collider's fields costs one comparison each.
+    bool changed = ChainMoved(poses[i]);
+    if (!changed && readFields) {
+      const Collider& c = *s.hot[i].collider;
+      changed = !(c.localKey() == s.entries[i].key);
+    }
+    if (changed) {
       __builtin_prefetch(&s.entries[i]);
       s.grid.Prefetch(s.entries[i].cells);
       s.moved.push_back(static_cast<int>(i));

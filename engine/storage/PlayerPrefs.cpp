@@ -18,6 +18,7 @@
 
 #include "engine/storage/Application.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/WriteBehind.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
@@ -105,6 +106,52 @@ std::string ReadStoreFile(const fs::path& file, std::string& text) {
 }
 
 // Reads the data dir's store file, if there is one; a run without a data dir of its own starts empty.
+bool gWriteBehind = false;
+
+WriteBehind& Writer() {
+  static WriteBehind writer;
+  return writer;
+}
+
+std::string FileText(const PrefsState& s) {
+  Json doc = Json::object();
+  for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// A write's outcome: a failure is logged once until a write succeeds, and the store stays changed
+// so the next frame's end tries again.
+void Settle(PrefsState& s, const std::string& error) {
+  if (error.empty()) {
+    s.failing = false;
+    return;
+  }
+  if (!s.failing) Debug::LogError(std::string("PlayerPrefs: ") + PlayerPrefs::kFileName + " could not be written: " + error);
+  s.failing = true;
+  s.dirty = true;
+}
+
+// A frame's end: with write-behind the frame hands the text over and goes on.
+void SaveAtFrameEnd() {
+  if (!gWriteBehind) return PlayerPrefs::Save();
+  PrefsState& s = State();
+  if (std::optional<std::string> outcome = Writer().TakeOutcome()) Settle(s, *outcome);
+  if (!s.dirty) return;
+  const std::string& dir = Application::persistentDataPath();
+  if (dir.empty()) return;
+  s.dirty = false;
+  Writer().Submit(fs::path(dir) / PlayerPrefs::kFileName, FileText(s));
+}
+
+// The run's end: the last write is whole on disk before the run's files go, and the thread ends.
+void SaveAtRunEnd() {
+  if (gWriteBehind) {
+    Writer().Stop();
+    if (std::optional<std::string> outcome = Writer().TakeOutcome()) Settle(State(), *outcome);
+  }
+  PlayerPrefs::Save();
+}
+
 void Load() {
   if (!Application::hasPersistentDataPath()) return;
   const fs::path file = fs::path(Application::persistentDataPath()) / PlayerPrefs::kFileName;
@@ -151,8 +198,8 @@ void Load() {
 }
 
 const bool kHooked = Runtime::AddHook(FramePhase::RunStart, 0, [] { Load(); }) &&
-                     Runtime::AddHook(FramePhase::EndOfFrame, 0, [] { PlayerPrefs::Save(); }) &&
-                     Runtime::AddHook(FramePhase::RunEnd, 0, [] { PlayerPrefs::Save(); });
+                     Runtime::AddHook(FramePhase::EndOfFrame, 0, [] { SaveAtFrameEnd(); }) &&
+                     Runtime::AddHook(FramePhase::RunEnd, 0, [] { SaveAtRunEnd(); });
 
 }  // namespace
 
@@ -206,19 +253,21 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
   PrefsState& s = State();
+  if (gWriteBehind) {
+    Writer().Wait();  // a write in flight must not land over this newer one
+    if (std::optional<std::string> outcome = Writer().TakeOutcome()) Settle(s, *outcome);
+  }
   if (!s.dirty) return;
   const std::string& dir = Application::persistentDataPath();
   if (dir.empty()) return;
-  Json doc = Json::object();
-  for (const auto& [key, value] : s.values) doc[key] = ToJson(value);
   std::string error;
-  if (FileSystem::WriteAtomically(fs::path(dir) / kFileName, doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error)) {
-    s.dirty = false;
-    s.failing = false;
-    return;
-  }
-  if (!s.failing) Debug::LogError(std::string("PlayerPrefs: ") + kFileName + " could not be written: " + error);
-  s.failing = true;  // still changed: the next frame's end tries again
+  s.dirty = !FileSystem::WriteAtomically(fs::path(dir) / kFileName, FileText(s), error);
+  Settle(s, error);
+}
+
+void PlayerPrefs::SetWriteBehind(bool on) {
+  if (!on) Writer().Stop();
+  gWriteBehind = on;
 }
 
 std::string PlayerPrefs::Refusal(const Json& value) {

@@ -26,8 +26,13 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  /// Writes the file now if anything changed since the last write.
+  /// Writes the file now if anything changed since the last write (after a write in flight).
   static void Save();
+  /// Process setting, kept across runs: with it the write at a frame's end goes to a writer
+  /// thread (WriteBehind), so the frame does not wait for the disk's flushes; `Save()` and the
+  /// run's end still write before they return. A failed write is then logged at a later frame's
+  /// end and tried again. Off by default, so tests and scenarios see a failure in its own frame.
+  static void SetWriteBehind(bool on);
 
   /// Sets a key from JSON (an integer, a float or a string), as the store's file holds it.
   /// Throws LoadError for another kind. For presets (scenario "prefs"): not traced.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/reflect/Reflect.h"
 #include "support/EngineFixture.h"
 
@@ -35,6 +36,12 @@ class Recorder : public Behaviour {
 };
 
 const bool kRegistered = RegisterType<Recorder>("LifecycleRecorder");
+
+// Has LateUpdate only: its Update and FixedUpdate are the base's no-ops.
+class LateOnly : public Behaviour {
+ public:
+  void LateUpdate() override { gCalls.push_back(gameObject().name + ".LateUpdate@" + std::to_string(Time::frameCount())); }
+};
 
 class LifecycleTest : public camp::test::EngineTest {
  protected:
@@ -152,6 +159,36 @@ TEST_F(LifecycleTest, TransformConventions) {
   t.SetParent(&p->transform(), true);
   EXPECT_NEAR(t.position().z, 1, 1e-5);
   EXPECT_NEAR(t.localPosition().x, -1, 1e-5);
+}
+
+// The walks leave out behaviours whose type keeps a no-op, and still see every later change of
+// the lists: a behaviour added after they learnt that, one destroyed (and the list compacted),
+// one disabled and enabled again, and a run after a reset.
+TEST_F(LifecycleTest, StepWalksSkipNoOpsYetFollowAddedDestroyedAndDisabledBehaviours) {
+  GameObject* late = GameObject::Create("Late");
+  late->AddComponent<LateOnly>();
+  GameObject* a = GameObject::Create("A");
+  a->AddComponent<Recorder>();
+  Frames(2);
+  GameObject* b = GameObject::Create("B");
+  auto* br = b->AddComponent<Recorder>();
+  Destroy(a);
+  Frames(2);
+  EXPECT_TRUE(Has("B.Update@4") && Has("B.LateUpdate@4") && Has("Late.LateUpdate@4"));
+  EXPECT_FALSE(Has("A.Update@4"));  // destroyed at the end of frame 3
+  br->SetEnabled(false);
+  Frames(1);
+  EXPECT_FALSE(Has("B.Update@5"));
+  br->SetEnabled(true);
+  Frames(1);
+  EXPECT_TRUE(Has("B.Update@6") && Has("Late.LateUpdate@6"));
+
+  Runtime::EndRun();
+  Runtime::BeginRun();
+  gCalls.clear();
+  GameObject::Create("C")->AddComponent<Recorder>();
+  Frames(2);
+  EXPECT_TRUE(Has("C.Update@1"));
 }
 
 }  // namespace

@@ -194,6 +194,45 @@ TEST_F(PlayerPrefsTest, AFailedWriteLeavesThePreviousFileWholeNamesTheReasonAndI
   EXPECT_NE(ReadText(File()).find("\"Coins\": 2"), std::string::npos);
 }
 
+// With write-behind a frame's end hands the file to the writer thread: the newest content lands,
+// Save() and the run's end write before they return, and a failure is logged once and retried.
+TEST_F(PlayerPrefsTest, WriteBehindLandsTheNewestContentAndRetriesAFailedWrite) {
+  PlayerPrefs::SetWriteBehind(true);
+  struct Off {
+    ~Off() { PlayerPrefs::SetWriteBehind(false); }
+  } off;
+  for (int coins = 1; coins <= 50; ++coins) {
+    PlayerPrefs::SetInt("Coins", coins);
+    Frames(1);
+  }
+  PlayerPrefs::Save();
+  EXPECT_EQ(ReadText(File()), "{\n  \"Coins\": 50\n}\n");
+
+  camp::test::LogCapture log;
+  {
+    rlimit old{}, small{};
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    small = old;
+    small.rlim_cur = 4;  // every write of the store fails with EFBIG
+    setrlimit(RLIMIT_FSIZE, &small);
+    PlayerPrefs::SetInt("Coins", 51);
+    Frames(1);
+    PlayerPrefs::Save();  // waits for the frame's write, then fails itself
+    Frames(3);
+    PlayerPrefs::Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  EXPECT_EQ(ReadText(File()), "{\n  \"Coins\": 50\n}\n");
+  ASSERT_EQ(log.Errors().size(), 1u) << "one error, not one per frame";
+  EXPECT_NE(log.Errors()[0].find("File too large"), std::string::npos) << log.Errors()[0];
+
+  Frames(1);  // still changed: tried again
+  Restart();  // the run's end waits for it
+  EXPECT_EQ(ReadText(File()), "{\n  \"Coins\": 51\n}\n");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 51);
+}
+
 TEST(PlayerPrefsWithoutDataDir, StartsEmptyAndWritesIntoTheRunsOwnFolder) {
   Application::ClearPersistentDataPath();
   Runtime::BeginRun();
