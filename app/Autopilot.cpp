@@ -12,6 +12,10 @@ using autopilot::Action;
 
 void Autopilot::Choose(const autopilot::Sight& sight, const autopilot::Goal& next) {
   const autopilot::GoalState finished = _state;
+  if (autopilot::GaveUpOnTheWay(finished, sight.time)) {
+    _gaveUp.push_back({finished.goal.object, sight.time + autopilot::kGiveUpSeconds});
+    if (_log) std::fprintf(_log, "[%8.3f s] autopilot gives up on %s for a while\n", sight.time, finished.goal.objectName.c_str());
+  }
   _state = {};
   _state.goal = next;
   autopilot::Goal out;
@@ -38,13 +42,16 @@ engine::ObjectId Autopilot::Steer() {
     _state = {};
     _steering.Stop();
     _frames = 0;
+    _gaveUp.clear();
   }
   const engine::Vector3 here = player->transform().position();
   if (_steering.arrived() && _state.arrivedAt < 0) _state.arrivedAt = now;
 
   engine::ObjectId tap;
   if (_frames++ % kLookEveryFrames == 0 || _state.goal.action == Action::None) {
-    const autopilot::Sight sight = _perception.Look();
+    autopilot::Sight sight = _perception.Look();
+    std::erase_if(_gaveUp, [&](const autopilot::GaveUp& g) { return g.until <= sight.time; });
+    autopilot::PassOver(sight, _gaveUp);
     const autopilot::Goal next = autopilot::Decide(sight);
     if (_state.goal.action == Action::None || autopilot::Finished(_state, sight) || autopilot::Preempts(next, _state.goal))
       Choose(sight, next);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/Perception.h"
 #include "app/autopilot/Planner.h"
@@ -38,6 +39,7 @@ class Autopilot {
   engine::ObjectId _player;
   std::int64_t _frames = 0;
   std::map<std::string, int> _goals;
+  std::vector<autopilot::GaveUp> _gaveUp;
   std::FILE* _log = nullptr;
 };
 

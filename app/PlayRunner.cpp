@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/media/Screen.h"
 #include "engine/packages/Joystick.h"
 #include "engine/core/LoadContext.h"
@@ -36,7 +37,7 @@ namespace app {
 namespace {
 
 constexpr int kShownLines = 20;
-constexpr double kAutopilotSeconds = 3600;
+constexpr double kAutopilotSeconds = 7200;
 
 // Counts the run's log lines and shows the first few as they happen.
 struct LogSummary {
@@ -111,6 +112,14 @@ bool WriteReport(const std::string& file, const engine::Json& report, std::strin
   return false;
 }
 
+// The trace file of --trace, open from before the first scene load until the run has ended.
+struct TraceFile {
+  bool open = false;
+  ~TraceFile() {
+    if (open) engine::Trace::Close();
+  }
+};
+
 std::string DefaultScene() {
   const auto& scenes = engine::ProjectSettings::Current().scenes;
   return scenes.empty() ? "demo" : scenes.front();
@@ -152,6 +161,11 @@ int Play(const PlayCommand& command) {
   }
   if (!session && !command.screenshot.empty()) return Fail("camp: --screenshot needs a window: " + error);
 
+  TraceFile trace;
+  if (!command.trace.empty()) {
+    if (!engine::Trace::Open(command.trace)) return Fail("camp: cannot write the trace file '" + command.trace + "'");
+    trace.open = true;
+  }
   // A frame that changed the preference store does not wait for the disk (the run's end does).
   engine::PlayerPrefs::SetWriteBehind(true);
   LogSummary log;

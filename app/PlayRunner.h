@@ -25,6 +25,8 @@ struct PlayCommand {
   std::string record;
   /// Non-empty: write the last frame there as PNG (needs a window).
   std::string screenshot;
+  /// Non-empty: write the run's trace there (JSON lines, as `camp run` writes them).
+  std::string trace;
 };
 
 int Play(const PlayCommand& command);

@@ -1,6 +1,6 @@
 // The `camp` command:
 //   camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless | --window] [--autopilot] [--seconds S]
-//             [--report FILE] [--record FILE] [--screenshot FILE]
+//             [--report FILE] [--record FILE] [--screenshot FILE] [--trace FILE]
 //   camp run SCENARIO.json [--trace FILE] [--data-dir DIR] [--seed N]
 //   camp --help | --version
 // Exit status: 0 success, 1 a run that failed, 2 a bad command line.
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   cli.footer(
       "\nUsage:\n"
       "  camp play [--scene NAME] [--data-dir DIR] [--seed N] [--headless | --window] [--autopilot] [--seconds S]\n"
-      "            [--report FILE] [--record FILE] [--screenshot FILE]\n"
+      "            [--report FILE] [--record FILE] [--screenshot FILE] [--trace FILE]\n"
       "  camp run SCENARIO.json [--trace FILE] [--data-dir DIR] [--seed N]\n"
       "  camp --help | --version\n"
       "Exit status: 0 success, 1 a run that failed, 2 a bad command line.");
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--report", play.report, "Write what happened as JSON to this file");
   playCmd->add_option("--record", play.record, "Write the play as a scenario that `camp run` replays");
   playCmd->add_option("--screenshot", play.screenshot, "Write the last frame as PNG (needs a window)");
+  playCmd->add_option("--trace", play.trace, "Write the run's trace (JSON lines, as `camp run` writes) to this file");
 
   app::RunCommand run;
   std::uint32_t seed = 1;

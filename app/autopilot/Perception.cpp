@@ -1,5 +1,6 @@
 #include "app/autopilot/Perception.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <typeindex>
 
@@ -180,18 +181,35 @@ bool BattleStarted() {
 
 namespace {
 
-// Living enemies within the player's attack reach (and a little more): what the player fights.
-bool EnemyNear(const game::PlayerController& player) {
+// The nearest living enemy (on the player's enemy layers); false when none is in the scene.
+// Enemies come and go (snakes, waves): looked for each time.
+bool NearestEnemy(const game::PlayerController& player, engine::Vector3& at, float& distance) {
   const engine::Vector3 here = player.transform().position();
-  const float reach = player.attackRadius + 1;
-  // Enemies come and go (snakes, waves): looked for each time, on the enemy layers only.
+  bool found = false;
   for (const engine::GameObject* go : engine::World::Objects()) {
     if (!go || !(player.enemyLayer.value & (1u << go->layer)) || !go->activeInHierarchy()) continue;
     const engine::Vector3 d = go->transform().position() - here;
-    if (d.x * d.x + d.z * d.z > reach * reach) continue;
-    if (const engine::Health* health = go->GetComponent<engine::Health>(); health && !health->IsDead()) return true;
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    if (found && flat >= distance) continue;
+    if (const engine::Health* health = go->GetComponent<engine::Health>(); health && !health->IsDead()) {
+      found = true;
+      distance = flat;
+      at = go->transform().position();
+    }
   }
-  return false;
+  return found;
+}
+
+// What the player sees of its enemies: one within its attack reach (and a little more), which it
+// fights; in the battle also the nearest one anywhere.
+void LookAtEnemies(Sight& sight, const game::PlayerController& player) {
+  engine::Vector3 at{0};
+  float distance = 0;
+  if (!NearestEnemy(player, at, distance)) return;
+  sight.enemyNear = distance <= player.attackRadius + 1;
+  if (!sight.inBattle) return;
+  sight.enemySeen = true;
+  sight.nearestEnemy = at;
 }
 
 // The continue button of whichever result panel shows it.
@@ -256,7 +274,6 @@ Sight Perception::Look() {
     sight.player = player->gameObject().id();
     sight.playerPosition = player->transform().position();
     sight.playerControl = player->CanControl && player->enabled();
-    sight.enemyNear = EnemyNear(*player);
   }
   LookAtHud(sight);
   LookAtSources(sight, _sources);
@@ -267,6 +284,11 @@ Sight Perception::Look() {
   LookFor(_rewards, sight.rewards);
   sight.inBattle = BattleStarted();
   if (!sight.inBattle) LookFor(_gates, sight.battleGates);
+  if (!sight.inBattle) _battleSince = -1;
+  else if (_battleSince < 0) _battleSince = sight.time;
+  if (sight.inBattle) sight.battleSeconds = sight.time - _battleSince;
+  if (const game::PlayerController* player = game::Manager::PlayerController(); sight.hasPlayer && player)
+    LookAtEnemies(sight, *player);
   LookAtPanels(sight, _victories, _defeats);
   return sight;
 }

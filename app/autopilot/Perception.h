@@ -121,6 +121,11 @@ struct Sight {
   bool inBattle = false;
   /// A living enemy (a snake, a soldier of the other side) stands within the player's reach.
   bool enemyNear = false;
+  /// In the battle: where the nearest living enemy stands (`enemySeen`), and how long the
+  /// battle has gone on (seconds since it was first seen on).
+  bool enemySeen = false;
+  engine::Vector3 nearestEnemy{0};
+  double battleSeconds = 0;
   /// The continue button of a result panel, once it shows; empty otherwise.
   engine::ObjectId continueButton;
   /// The game's result has been decided.
@@ -143,6 +148,7 @@ class Perception {
 
   engine::ObjectId _scene;  // the game controller of the scene gathered
   double _gatheredAt = -1;
+  double _battleSince = -1;  // game time the battle was first seen on; negative: not on
   std::vector<engine::Ref<game::ResourceProvider>> _sources;
   std::vector<engine::Ref<game::Unlockable>> _payPoints;
   std::vector<engine::Ref<game::ResourceStorage>> _storages;

@@ -26,6 +26,11 @@ constexpr double kSettleSeconds = 0.8;
 constexpr float kStepOutDistance = 8.5f;
 // A potion counts this much in how dear a pay point is (it takes several harvests and a brew).
 constexpr int kPotionWeight = 10;
+// Seconds of battle after which the armies are taken to be stuck (the battles are won in 5 to
+// 20): the player goes for the nearest enemy itself.
+constexpr double kBattleStallSeconds = 40;
+// How near the hunted enemy to walk: inside the player's attack reach (3).
+constexpr float kHuntReach = 2;
 
 bool IsPotion(RT k) { return k == RT::BluePotion || k == RT::RedPotion || k == RT::PurplePotion; }
 bool IsRaw(RT k) { return k == RT::Wood || k == RT::DurianFruit || k == RT::BlueBerry || k == RT::StarFruit; }
@@ -136,6 +141,15 @@ bool Fight(const Sight& s, const Plan&, Goal& g) {
   return true;
 }
 
+// The battle drags on and no enemy comes near: walk up to the nearest one.
+bool Hunt(const Sight& s, const Plan&, Goal& g) {
+  if (!s.inBattle || s.gameOver || !s.rewards.empty() || !s.enemySeen || s.battleSeconds < kBattleStallSeconds) return false;
+  StandOn(g, Action::Fight, "hunt", {}, "enemy", s.nearestEnemy, 3);
+  g.radius = kHuntReach;
+  g.limit = 10;
+  return true;
+}
+
 bool PayAffordable(const Sight& s, const Plan&, Goal& g) {
   const PayPointView* p = Best<PayPointView>(
       s.payPoints, s, [](const Sight& seen, const PayPointView& point) { return !point.closing && Affordable(seen, point); },
@@ -204,9 +218,18 @@ bool CollectCoins(const Sight& s, const Plan& plan, Goal& g) {
   return false;
 }
 
-bool CollectGoods(const Sight& s, const Plan&, Goal& g) {
+// Goods worth having more of: the target lacks them, or the counter has room for more than is on hand.
+bool Wanted(const Sight& s, const Plan& plan, RT kind) {
+  if (plan.missing[Slot(kind)] > 0) return true;
+  for (const CounterView& c : s.counters)
+    for (const GoodView& good : c.goods)
+      if (good.kind == kind && good.count + s.Has(kind) < good.capacity) return true;
+  return false;
+}
+
+bool CollectGoods(const Sight& s, const Plan& plan, Goal& g) {
   for (const StorageView& st : s.storages) {
-    if (!IsRaw(st.kind) || st.stored < std::min(kGoodsWorthTheWalk, st.capacity)) continue;
+    if (!IsRaw(st.kind) || st.stored < std::min(kGoodsWorthTheWalk, st.capacity) || !Wanted(s, plan, st.kind)) continue;
     StandOn(g, Action::Collect, "collect-goods", st.id, "goods", st.position, 6);
     return true;
   }
@@ -262,8 +285,8 @@ bool Stock(const Sight& s, const Plan& plan, Goal& g) {
   return false;
 }
 
+// Coins are lacking, or nothing else is to be done now (potions brewing): goods to sell.
 bool HarvestGoods(const Sight& s, const Plan& plan, Goal& g) {
-  if (plan.target >= 0 && plan.missing[Slot(RT::Coin)] == 0) return false;
   auto wanted = [](const Sight& seen, const Plan& p, RT kind) {
     if (Reserved(p, seen, kind)) return false;
     for (const CounterView& c : seen.counters)
@@ -352,6 +375,7 @@ const std::vector<Rule>& DecisionTable() {
       {"await-panel", AwaitPanel},         // the result is decided: wait for its panel
       {"fight-near", FightNear},           // an enemy in reach: stand and fight it
       {"reward", TakeReward},              // the battle is won: walk into the reward
+      {"hunt", Hunt},                      // the battle drags on: go for the nearest enemy
       {"fight", Fight},                    // in the battle: stand and fight
       {"pay-affordable", PayAffordable},   // the cheapest pay point that can be paid off now
       {"collect-potions", CollectPotions}, // potions a pay point asks for wait in the lab
@@ -420,8 +444,12 @@ bool Finished(GoalState& st, const Sight& s) {
     case Action::Continue: return st.tapped || !s.continueButton;
     case Action::Reward: return s.gameOver || s.rewards.empty();
     case Action::Battle: return s.inBattle || s.battleGates.empty() || s.gameOver;
-    case Action::Fight:
-      return s.gameOver || (std::string_view(g.rule) == "fight-near" ? !s.enemyNear : !s.inBattle || !s.rewards.empty());
+    case Action::Fight: {
+      if (s.gameOver) return true;
+      const std::string_view rule = g.rule;
+      if (rule == "fight-near") return !s.enemyNear;
+      return !s.inBattle || !s.rewards.empty() || (rule == "hunt" && s.enemyNear);
+    }
     case Action::Pay: {
       const PayPointView* p = FindPayPoint(s, g.object);
       return !p || p->closing || Stalled(st, p->total(), now);
@@ -452,6 +480,25 @@ bool Finished(GoalState& st, const Sight& s) {
     case Action::StepOut: return false;
   }
   return true;
+}
+
+bool GaveUpOnTheWay(const GoalState& finished, double now) {
+  return finished.goal.object && finished.goal.action != Action::StepOut && finished.arrivedAt < 0 &&
+         now - finished.startedAt > finished.goal.limit;
+}
+
+void PassOver(Sight& s, const std::vector<GaveUp>& list) {
+  auto given = [&](engine::ObjectId id) {
+    return std::any_of(list.begin(), list.end(), [&](const GaveUp& g) { return g.object == id && s.time < g.until; });
+  };
+  auto drop = [&](auto& views) { std::erase_if(views, [&](const auto& v) { return given(v.id); }); };
+  drop(s.sources);
+  drop(s.payPoints);
+  drop(s.storages);
+  drop(s.counters);
+  drop(s.stations);
+  drop(s.rewards);
+  drop(s.battleGates);
 }
 
 bool Preempts(const Goal& next, const Goal& current) {

@@ -78,6 +78,24 @@ struct GoalState {
   bool tapped = false;
 };
 
+/// Something the autopilot gave up on: a goal whose time ran out before it got there (a pay point
+/// behind something the path cannot pass, a pile it keeps being pushed away from). It is left out
+/// of the sight until `until` (game seconds), so the table works on something else meanwhile.
+struct GaveUp {
+  engine::ObjectId object;
+  double until = 0;
+};
+
+/// Seconds an object given up on is passed over.
+inline constexpr double kGiveUpSeconds = 60;
+
+/// Whether `finished` ended on its overall limit at `now` without having got there (a step out of
+/// a zone is not given up on: it only makes way for walking in again).
+bool GaveUpOnTheWay(const GoalState& finished, double now);
+
+/// Leaves out of `sight` the objects of `list` still given up on at the sight's time.
+void PassOver(Sight& sight, const std::vector<GaveUp>& list);
+
 /// Whether the goal under way is over, given what is seen now.
 bool Finished(GoalState& state, const Sight& sight);
 

@@ -88,10 +88,46 @@ TEST(AutopilotPlanner, TheTablePicksTheFirstRowThatApplies) {
          s.storages[0].stored = 12;
        },
        "collect-coins", 20},
+      {"a helper's pile of goods the counter has room for",
+       [](Sight& s) {
+         Hold(s, RT::Coin, 0);
+         s.payPoints = {{Id(2), "Unlock2", {18, 0, -14}, {{RT::Coin, 40}}, false}};
+         s.storages.push_back({Id(21), {-20, 0, 10}, RT::Wood, 5, 9});
+       },
+       "collect-goods", 21},
+      {"but not once the counter is full and enough are on hand: they are sold",
+       [](Sight& s) {
+         Hold(s, RT::Coin, 0);
+         Hold(s, RT::Wood, 12);
+         s.payPoints = {{Id(2), "Unlock2", {18, 0, -14}, {{RT::Coin, 40}}, false}};
+         s.storages.push_back({Id(21), {-20, 0, 10}, RT::Wood, 5, 9});
+       },
+       "stock", 30},
+      {"potions brewing for the target, nothing else to do: goods to sell",
+       [](Sight& s) {
+         s.payPoints = {{Id(5), "BlueHouse", {0, 0, 20}, {{RT::BluePotion, 2}}, false}};
+         s.stations = {{Id(70), {-24, 0, -16}, RT::BluePotion, {{RT::Wood, 2}}, 2, 9, {}}};
+       },
+       "harvest-goods", 10},
       {"a result panel waits", [](Sight& s) { s.continueButton = Id(40); }, "continue", 40},
       {"the result is decided, its panel not up yet", [](Sight& s) { s.gameOver = true; }, "await-panel", 0},
       {"the reward shows", [](Sight& s) { s.rewards = {{Id(50), {0, 0, -215}}}; }, "reward", 50},
       {"in the battle", [](Sight& s) { s.inBattle = true; }, "fight", 0},
+      {"in the battle, enemies far off: the armies fight them first",
+       [](Sight& s) {
+         s.inBattle = true;
+         s.enemySeen = true;
+         s.battleSeconds = 20;
+       },
+       "fight", 0},
+      {"the battle drags on: the player goes for the nearest enemy",
+       [](Sight& s) {
+         s.inBattle = true;
+         s.enemySeen = true;
+         s.nearestEnemy = {0, 0, -190};
+         s.battleSeconds = 45;
+       },
+       "hunt", 0},
       {"an enemy in reach, even before a reward",
        [](Sight& s) {
          s.enemyNear = true;
@@ -151,6 +187,24 @@ TEST(AutopilotPlanner, PotionsAreBrewedFromTheRecipeAndCollected) {
   EXPECT_EQ(app::autopilot::MakePlan(s).target, -1);
 }
 
+// A battle that drags on (armies beaten, or stuck): the player walks up to the nearest enemy and
+// the walk ends once one is in reach, where the character fights it standing.
+TEST(AutopilotPlanner, AHuntEndsWithAnEnemyInReach) {
+  Sight s = Camp();
+  s.inBattle = true;
+  s.enemySeen = true;
+  s.nearestEnemy = {3, 0, -190};
+  s.battleSeconds = 45;
+  app::autopilot::GoalState st;
+  st.goal = app::autopilot::Decide(s);
+  ASSERT_STREQ(st.goal.rule, "hunt");
+  EXPECT_EQ(st.goal.position, s.nearestEnemy);
+  EXPECT_FALSE(app::autopilot::Finished(st, s));
+  s.enemyNear = true;
+  EXPECT_TRUE(app::autopilot::Finished(st, s));
+  EXPECT_STREQ(app::autopilot::Decide(s).rule, "fight-near");
+}
+
 TEST(AutopilotPlanner, AZoneChosenAgainIsLeftFirstAndStallsEndAGoal) {
   Sight s = Camp();
   app::autopilot::GoalState st;
@@ -176,6 +230,40 @@ TEST(AutopilotPlanner, AZoneChosenAgainIsLeftFirstAndStallsEndAGoal) {
   s.continueButton = {};
   Hold(s, RT::Wood, 10);
   EXPECT_FALSE(app::autopilot::Preempts(app::autopilot::Decide(s), st.goal));
+}
+
+// A goal whose time ran out on the way is given up on: its object is left out of the sight for a
+// while, so the table works on the next one; one that got there, or a step out, is not.
+TEST(AutopilotPlanner, WhatCouldNotBeReachedIsPassedOverForAWhile) {
+  Sight s = Camp();
+  s.sources[1].ready = true;
+  app::autopilot::GoalState st;
+  st.goal = app::autopilot::Decide(s);  // pay Unlock2
+  st.startedAt = 10;
+  ASSERT_EQ(st.goal.object, Id(2));
+  EXPECT_FALSE(app::autopilot::GaveUpOnTheWay(st, 10 + st.goal.limit - 1));
+  EXPECT_TRUE(app::autopilot::GaveUpOnTheWay(st, 10 + st.goal.limit + 1));
+  app::autopilot::GoalState there = st;
+  there.arrivedAt = 20;
+  EXPECT_FALSE(app::autopilot::GaveUpOnTheWay(there, 10 + st.goal.limit + 1));
+  app::autopilot::GoalState out = st;
+  out.goal.action = Action::StepOut;
+  EXPECT_FALSE(app::autopilot::GaveUpOnTheWay(out, 10 + st.goal.limit + 1));
+
+  const std::vector<app::autopilot::GaveUp> gaveUp = {{Id(2), 100}, {Id(10), 100}};
+  s.time = 99;
+  Sight seen = s;
+  app::autopilot::PassOver(seen, gaveUp);
+  EXPECT_EQ(seen.payPoints.size(), 2u);
+  EXPECT_EQ(seen.sources.size(), 2u);
+  Hold(seen, RT::Coin, 0);
+  const app::autopilot::Goal next = app::autopilot::Decide(seen);
+  EXPECT_EQ(next.action, Action::Harvest);  // wood for Unlock1, from the other tree
+  EXPECT_EQ(next.object, Id(11));
+  s.time = 100;  // its time is over: seen again
+  seen = s;
+  app::autopilot::PassOver(seen, gaveUp);
+  EXPECT_EQ(app::autopilot::Decide(seen).object, Id(2));
 }
 
 class AutopilotSteering : public camp::test::EngineTest {};

@@ -1,15 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
-# The autopilot plays the camp from a fresh data dir: its report shows the first pay point paid
-# within 60 s of game time, a sale, and more pay points after it; the same seed in another fresh
-# data dir gives the same report but for the wall time. It plays through the inputs alone: its
-# play recorded (stick and taps) replays with `camp run` to where it ended.
+# The autopilot plays the camp for 200 s from a fresh data dir: its report shows the first pay
+# point paid within 60 s of game time, a sale, and more pay points after it; the same seed in
+# another fresh data dir gives the same trace byte for byte and the same report but for the wall
+# time. It plays through the inputs alone: its play recorded (stick and taps) replays with
+# `camp run` to where it ended.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(seconds 150)
+set(seconds 200)
 
 foreach(copy one two)
   execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${seconds} --data-dir ${WORK}/${copy}
                           --report ${WORK}/${copy}.json --record ${WORK}/${copy}.run.json
+                          --trace ${WORK}/${copy}.jsonl
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
@@ -58,7 +60,15 @@ if(NOT sales EQUAL 1 OR unlocks LESS 3)
   message(FATAL_ERROR "${sales} first sales (1 expected) and ${unlocks} unlocks (3 or more expected): ${report}")
 endif()
 
-# Same seed, same play: the reports differ in the wall time only.
+# Same seed, same play: the traces are the same bytes, the reports differ in the wall time only.
+file(SIZE ${WORK}/one.jsonl size)
+if(size LESS 1000)
+  message(FATAL_ERROR "the trace of the play holds ${size} bytes only")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/one.jsonl ${WORK}/two.jsonl RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "two plays with seed 7 wrote different traces: ${WORK}/one.jsonl ${WORK}/two.jsonl")
+endif()
 file(READ ${WORK}/two.json again)
 string(JSON report SET "${report}" wallSeconds 0)
 string(JSON again SET "${again}" wallSeconds 0)

@@ -26,6 +26,7 @@ set(cases
   "0|run,${demo},--seed,5,--trace,${WORK}/t.jsonl|"
   "0|play,--headless,--seconds,1.5,--data-dir,${WORK}/play|played scene 'scenes/camp': 90 frames"
   "0|play,--headless,--seconds,1.5,--autopilot,--scene,walk,--data-dir,${WORK}/play|result: unfinished after 1.5 s of game time"
+  "1|play,--headless,--trace,${WORK}/no/such/dir/t.jsonl,--data-dir,${WORK}/play|cannot write the trace file"
   "1|play,--headless,--scene,nope,--data-dir,${WORK}/play|nope.scene.json"
   "1|play,--headless,--data-dir,${WORK}/broken|settings.json: not valid JSON")
 foreach(case IN LISTS cases)

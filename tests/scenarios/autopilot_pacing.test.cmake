@@ -1,0 +1,42 @@
+cmake_minimum_required(VERSION 3.25)
+# Level 1's pacing, on the autopilot's report from a fresh data dir: the first pay point is paid
+# within a minute of game time, and level 1 is won after 10 and within 20 minutes. Only level 1's
+# milestones count (what follows its victory belongs to the next level).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(firstUnlockAtMost 60)
+set(victoryAtLeast 600)
+set(victoryAtMost 1200)
+# A little past the latest victory allowed, so that a late one shows as late rather than missing.
+math(EXPR seconds "${victoryAtMost} + 30")
+execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 3 --seconds ${seconds} --data-dir ${WORK}/data --report ${WORK}/r.json
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
+endif()
+file(READ ${WORK}/r.json report)
+string(JSON count LENGTH "${report}" milestones)
+set(firstUnlock "")
+set(victory "")
+if(count GREATER 0)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON what GET "${report}" milestones ${i} what)
+    string(JSON detail GET "${report}" milestones ${i} detail)
+    string(JSON t GET "${report}" milestones ${i} t)
+    if(what STREQUAL "unlock" AND firstUnlock STREQUAL "")
+      set(firstUnlock ${t})
+    elseif(what STREQUAL "victory" AND detail STREQUAL "level 1")
+      set(victory ${t})
+      break()
+    endif()
+  endforeach()
+endif()
+
+# Game seconds with fractions: compared as numbers.
+if(firstUnlock STREQUAL "" OR firstUnlock GREATER ${firstUnlockAtMost})
+  message(FATAL_ERROR "the first unlock came at '${firstUnlock}' s (${firstUnlockAtMost} s at most):\n${out}")
+endif()
+if(victory STREQUAL "" OR victory LESS ${victoryAtLeast} OR victory GREATER ${victoryAtMost})
+  message(FATAL_ERROR "level 1 was won at '${victory}' s, expected between ${victoryAtLeast} and ${victoryAtMost} s:\n${out}")
+endif()
