@@ -1,10 +1,11 @@
 #include "app/window/GameWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "app/window/GlUtil.h"
 
 namespace app::window {
 
@@ -40,8 +41,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     return nullptr;
   }
   std::unique_ptr<GameWindow> w(new GameWindow);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -61,7 +62,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   // stay for the rest of the process (see the destructor).
   static const bool kKeepDriver = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)kKeepDriver;
-  if (epoxy_gl_version() < 33) {
+  if (epoxy_gl_version() < kGlMajor * 10 + kGlMinor) {
     if (error) *error = "OpenGL 3.3 core is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                         std::to_string(epoxy_gl_version() % 10) + ")";
     return nullptr;

@@ -1,5 +1,6 @@
 #include "app/window/GlUtil.h"
 
+#include <cstddef>
 #include <stdexcept>
 
 namespace app::window {
@@ -31,8 +32,8 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, const char* what) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[] = {"#version 330 core\n", source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {kGlslVersion, "\n", source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -75,6 +76,26 @@ GlTexture MakeRgbaTexture(int width, int height, const void* pixels) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return t;
+}
+
+GlVertexArray MakeTexturedVertexArray(const GlBuffer& buffer) {
+  GlVertexArray vao = MakeVertexArray();
+  glBindVertexArray(vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+  constexpr GLsizei kStride = sizeof(TexturedVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(TexturedVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(TexturedVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(TexturedVertex, color)));
+  glBindVertexArray(0);
+  return vao;
+}
+
+void UseAlphaBlending() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace app::window

@@ -91,6 +91,9 @@ IconImage MakeSpriteIcon(std::string_view spriteName) {
       a = std::clamp(1.2f - d * 1.3f, 0.0f, 1.0f);
       c = {0.9f, 1.0f, 0.4f};
     });
+  // A progress ring (filled images sweep it): white, tinted by the image's colour.
+  if (Has(name, "ring"))
+    return Paint([](float x, float y, float& a, Rgb&) { a = std::max(0.0f, Circle(x, y, 0, 0, 0.95f) - Circle(x, y, 0, 0, 0.68f)); });
   // Anything else: a rounded tile in a colour of its own, from the name.
   const std::size_t h = std::hash<std::string>()(name);
   const Rgb tint{0.35f + (h & 0xFF) / 400.0f, 0.35f + ((h >> 8) & 0xFF) / 400.0f, 0.35f + ((h >> 16) & 0xFF) / 400.0f};

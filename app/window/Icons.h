@@ -1,7 +1,8 @@
 #pragma once
 // Simple generated pictures for sprites: there are no image files to draw, so a sprite is drawn
 // as an icon made from its name (one per resource kind: coin, wood, berries, durian, star fruit,
-// fireflies, the three potions; a rounded tile in a colour of the name for anything else), plus
+// fireflies, the three potions; a white progress ring for "ring"; a rounded tile in a colour of
+// the name for anything else), plus
 // the joystick's ring and thumb. Pixels are RGBA8, the first row at the top.
 #include <cstdint>
 #include <string_view>

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "app/window/GlUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -45,7 +46,7 @@ Inspector::Inspector(SDL_Window* window, void* glContext) {
   ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the game
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kGlslVersion);
 }
 
 Inspector::~Inspector() {

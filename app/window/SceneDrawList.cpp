@@ -70,6 +70,8 @@ CameraView MakeCameraView(const engine::Camera& camera, float aspect) {
     p[3][2] = -2 * f * n / (f - n);
     p[2][3] = 1;
   }
+  v.nearClip = n;
+  v.farClip = f;
   v.view = view;
   v.projection = p;
   v.viewProjection = p * view;

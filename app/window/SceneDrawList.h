@@ -45,6 +45,7 @@ struct CameraView {
   bool valid = false;  ///< false: the scene has no main camera
   glm::mat4 view{1}, projection{1}, viewProjection{1};
   engine::Vector3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  float nearClip = 0.3f, farClip = 1000.0f;  ///< world units along `forward`
 };
 
 /// The projection of a camera looking along +z (left-handed view space, as the engine's

@@ -115,17 +115,8 @@ SceneRenderer::SceneRenderer() {
     }
   }
 
-  _spriteVao = MakeVertexArray();
   _spriteBuffer = MakeBuffer();
-  glBindVertexArray(_spriteVao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer.get());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
-  glBindVertexArray(0);
+  _spriteVao = MakeTexturedVertexArray(_spriteBuffer);
 }
 
 // Points the bound VAO's instance attributes at instance `first` of the instance buffer.
@@ -150,9 +141,9 @@ void SceneRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
 void SceneRenderer::DrawSprites(const SceneDrawList& list) {
   _spriteVertices.clear();
   auto quad = [this](const engine::Vector3& c, const engine::Vector3& u, const engine::Vector3& v, const engine::Vector4& color) {
-    const SpriteVertex a{c - u - v, {-1, -1}, color}, b{c + u - v, {1, -1}, color};
-    const SpriteVertex d{c + u + v, {1, 1}, color}, e{c - u + v, {-1, 1}, color};
-    for (const SpriteVertex& s : {a, b, d, a, d, e}) _spriteVertices.push_back(s);
+    const TexturedVertex a{c - u - v, {-1, -1}, color}, b{c + u - v, {1, -1}, color};
+    const TexturedVertex d{c + u + v, {1, 1}, color}, e{c - u + v, {-1, 1}, color};
+    for (const TexturedVertex& s : {a, b, d, a, d, e}) _spriteVertices.push_back(s);
   };
   for (const Instance& s : list.shadows())
     quad(engine::Vector3(s.model[3]), engine::Vector3(s.model[0]) * 0.5f, engine::Vector3(s.model[2]) * 0.5f, s.color);
@@ -163,7 +154,7 @@ void SceneRenderer::DrawSprites(const SceneDrawList& list) {
   glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
   glBindVertexArray(_spriteVao.get());
   glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_spriteVertices.size() * sizeof(SpriteVertex)), _spriteVertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_spriteVertices.size() * sizeof(TexturedVertex)), _spriteVertices.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_spriteVertices.size()));
   ++_drawCalls;
@@ -191,8 +182,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
   DrawBatches(list.opaque());
 
   // Shadows and see-through surfaces blend over the opaque world without writing depth.
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  UseAlphaBlending();
   glDepthMask(GL_FALSE);
   DrawSprites(list);
   glUseProgram(_lit.get());

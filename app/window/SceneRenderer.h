@@ -28,11 +28,6 @@ class SceneRenderer {
     GlBuffer vertices, indices;
     GLsizei count = 0;  // indices
   };
-  struct SpriteVertex {
-    engine::Vector3 position;
-    engine::Vector2 uv;
-    engine::Vector4 color;
-  };
   void DrawBatches(const std::vector<DrawBatch>& batches);
   void PointInstances(std::uint32_t first);
   void DrawSprites(const SceneDrawList& list);
@@ -43,7 +38,7 @@ class SceneRenderer {
   GlBuffer _instanceBuffer;
   GlVertexArray _spriteVao;
   GlBuffer _spriteBuffer;
-  std::vector<SpriteVertex> _spriteVertices;
+  std::vector<TexturedVertex> _spriteVertices;
   int _drawCalls = 0;
 };
 

@@ -44,7 +44,29 @@ void DrawnAnchors(const engine::RectTransform& rt, Vector2& anchorMin, Vector2& 
   }
 }
 
+// How far in front of its anchor a label is depth-tested, in multiples of its reach: a label
+// standing on the ground under a camera looking 40° down needs 1.2.
+constexpr float kLabelLift = 1.5f;
+
 }  // namespace
+
+std::optional<WorldAnchor> ProjectWorldAnchor(const CameraView& camera, engine::Vector3 point, int width, int height) {
+  const float distance = glm::dot(point - camera.position, camera.forward);
+  if (!camera.valid || !(distance >= camera.nearClip && distance <= camera.farClip)) return std::nullopt;
+  const glm::vec4 clip = camera.viewProjection * glm::vec4(point, 1);
+  WorldAnchor a;
+  a.pixel = Vector2((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width), (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height));
+  a.pixelsPerUnit = 0.5f * static_cast<float>(height) * camera.projection[1][1] / clip.w;
+  a.distance = distance;
+  return a;
+}
+
+float WorldLabelDepth(const CameraView& camera, float distance, float reach) {
+  // Just inside the near plane, so the lifted label is not clipped away.
+  const float lifted = std::max(distance - kLabelLift * std::max(reach, 0.0f), camera.nearClip * 1.001f);
+  const glm::vec4 clip = camera.projection * glm::vec4(0, 0, lifted, 1);
+  return std::clamp(clip.z / clip.w, -1.0f, 1.0f);
+}
 
 void UiLayout::Walk(const engine::Transform& t, const Frame& parent, bool hittable, bool isRoot, const Frame* rootFrame) {
   const engine::GameObject& go = t.gameObject();
@@ -91,22 +113,32 @@ void UiLayout::GatherCanvas(const engine::Canvas& canvas, int width, int height,
   root.pivotFraction = rt->pivot();
   if (canvas.renderMode == engine::RenderMode::WorldSpace) {
     if (!camera.valid) return;
-    const engine::Vector3 p = t.position();
-    const glm::vec4 clip = camera.viewProjection * glm::vec4(p, 1);
-    if (clip.w <= 0.05f) return;  // behind the camera
-    const float pixelsPerUnit = 0.5f * static_cast<float>(height) * camera.projection[1][1] / clip.w;
+    const std::optional<WorldAnchor> anchor = ProjectWorldAnchor(camera, t.position(), width, height);
+    if (!anchor) return;
     const engine::Vector3 s = t.lossyScale();
     root.size = rt->sizeDelta();
-    root.pivot = Vector2((clip.x / clip.w * 0.5f + 0.5f) * width, (clip.y / clip.w * 0.5f + 0.5f) * height);
-    root.scale = Vector2(s.x, s.y) * pixelsPerUnit;
-  } else {
-    const auto* scaler = canvas.GetComponent<engine::CanvasScaler>();
-    const float k = scaler ? scaler->ScaleFor(Vector2(width, height)) : 1.0f;
-    const float scale = k > 1e-4f ? k : 1.0f;
-    root.size = Vector2(width, height) / scale;
-    root.scale = Vector2(scale);
-    root.pivot = Vector2(width, height) * root.pivotFraction;
+    root.pivot = anchor->pixel;
+    root.scale = Vector2(s.x, s.y) * anchor->pixelsPerUnit;
+    const std::size_t first = _items.size();
+    Walk(t, root, hittable, true, &root);
+    // The label's reach from its anchor, in world units, from what it draws.
+    float reach = 0;
+    for (std::size_t i = first; i < _items.size(); ++i) {
+      const PixelRect& r = _items[i].rect;
+      const Vector2 corner(std::max(std::abs(r.x - root.pivot.x), std::abs(r.x + r.width - root.pivot.x)),
+                           std::max(std::abs(r.y - root.pivot.y), std::abs(r.y + r.height - root.pivot.y)));
+      reach = std::max(reach, glm::length(corner));
+    }
+    const float depth = WorldLabelDepth(camera, anchor->distance, reach / anchor->pixelsPerUnit);
+    for (std::size_t i = first; i < _items.size(); ++i) _items[i].depth = depth;
+    return;
   }
+  const auto* scaler = canvas.GetComponent<engine::CanvasScaler>();
+  const float k = scaler ? scaler->ScaleFor(Vector2(width, height)) : 1.0f;
+  const float scale = k > 1e-4f ? k : 1.0f;
+  root.size = Vector2(width, height) / scale;
+  root.scale = Vector2(scale);
+  root.pivot = Vector2(width, height) * root.pivotFraction;
   Walk(t, root, hittable, true, &root);
 }
 

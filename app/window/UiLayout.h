@@ -4,6 +4,7 @@
 // order; inside a canvas, parents before children in sibling order. A screen canvas covers the
 // window, in canvas units of its scaler (so anchors follow the window's shape). Sliders are drawn
 // with their fill and handle at the slider's value. Also answers which button a pointer is on.
+#include <optional>
 #include <vector>
 
 #include "app/window/SceneDrawList.h"
@@ -24,6 +25,9 @@ struct PixelRect {
   bool Contains(engine::Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
 };
 
+/// Depth (OpenGL's normalised -1 .. 1) of what is drawn over the world whatever stands there.
+constexpr float kOverTheWorld = -1;
+
 struct UiItem {
   /// Valid for the frame it was gathered in.
   const engine::Graphic* graphic = nullptr;
@@ -34,7 +38,28 @@ struct UiItem {
   engine::Vector4 color{1};
   /// Under a canvas with a GraphicRaycaster, raycastTarget set and no group blocking raycasts.
   bool hittable = false;
+  /// The depth it is tested at against the world: a world-space label's (WorldLabelDepth), else
+  /// kOverTheWorld.
+  float depth = kOverTheWorld;
 };
+
+/// Where a world-space canvas anchored at a world point lands on the window.
+struct WorldAnchor {
+  engine::Vector2 pixel;     ///< window pixels, origin at the bottom left
+  float pixelsPerUnit = 0;   ///< window pixels per world unit at the anchor's distance
+  float distance = 0;        ///< world units from the camera along its view
+};
+
+/// The anchor of a world-space canvas at `point` on a width × height window seen through
+/// `camera`; none when the point is behind the camera, nearer than its near plane or beyond its
+/// far plane (what the camera cannot see has no label either).
+std::optional<WorldAnchor> ProjectWorldAnchor(const CameraView& camera, engine::Vector3 point, int width, int height);
+
+/// The depth a label at `distance` is tested at against the world when its drawing reaches
+/// `reach` world units from its anchor: brought towards the camera by more than that, so the
+/// ground or the object it stands on does not cut it, while a wall in front of it hides it.
+/// Never nearer than the near plane.
+float WorldLabelDepth(const CameraView& camera, float distance, float reach);
 
 class UiLayout {
  public:

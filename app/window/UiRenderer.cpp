@@ -14,7 +14,7 @@ using engine::Vector2;
 using engine::Vector4;
 
 const char* const kVertex = R"(
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;  // pixels, and the depth tested against the world
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -23,7 +23,7 @@ out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, aPosition.z, 1.0);
 }
 )";
 
@@ -53,17 +53,8 @@ Vector2 RayToSquare(Vector2 c, float angle) {
 UiRenderer::UiRenderer(TextCache& text) : _text(text) {
   _program = BuildProgram(kVertex, kFragment, "ui");
   _screenSize = glGetUniformLocation(_program.get(), "uScreen");
-  _vao = MakeVertexArray();
   _buffer = MakeBuffer();
-  glBindVertexArray(_vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, _buffer.get());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glBindVertexArray(0);
+  _vao = MakeTexturedVertexArray(_buffer);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   _white = MakeRgbaTexture(1, 1, white);
   _ring = Upload(MakeRingIcon());
@@ -87,8 +78,9 @@ void UiRenderer::Triangle(GLuint texture, const Vertex& a, const Vertex& b, cons
 
 // Textures have their first row at the top: uv (0, 0) is the top left of the picture.
 void UiRenderer::Quad(GLuint texture, const PixelRect& r, const Vector4& color, Vector2 uv0, Vector2 uv1) {
-  const Vertex a{{r.x, r.y}, {uv0.x, uv1.y}, color}, b{{r.x + r.width, r.y}, {uv1.x, uv1.y}, color};
-  const Vertex c{{r.x + r.width, r.y + r.height}, {uv1.x, uv0.y}, color}, d{{r.x, r.y + r.height}, {uv0.x, uv0.y}, color};
+  const Vertex a{{r.x, r.y, _depth}, {uv0.x, uv1.y}, color}, b{{r.x + r.width, r.y, _depth}, {uv1.x, uv1.y}, color};
+  const Vertex c{{r.x + r.width, r.y + r.height, _depth}, {uv1.x, uv0.y}, color};
+  const Vertex d{{r.x, r.y + r.height, _depth}, {uv0.x, uv0.y}, color};
   Triangle(texture, a, b, c);
   Triangle(texture, a, c, d);
 }
@@ -120,7 +112,7 @@ void UiRenderer::RadialFill(GLuint texture, const PixelRect& r, const Vector4& c
   const float dir = image.fillClockwise ? -1.0f : 1.0f;
   const float amount = sweep * image.fillAmount();
   const int steps = std::max(2, static_cast<int>(64 * amount / (2 * kPi)) + 2);
-  auto vertex = [&](Vector2 f) { return Vertex{{r.x + f.x * r.width, r.y + f.y * r.height}, {f.x, 1 - f.y}, color}; };
+  auto vertex = [&](Vector2 f) { return Vertex{{r.x + f.x * r.width, r.y + f.y * r.height, _depth}, {f.x, 1 - f.y}, color}; };
   const Vertex c = vertex(centre);
   Vector2 prev = RayToSquare(centre, start);
   for (int i = 1; i <= steps; ++i) {
@@ -161,21 +153,27 @@ void UiRenderer::DrawText(const engine::Text& text, const UiItem& item) {
   const int wrap = shown.find(' ') != std::string::npos ? static_cast<int>(item.rect.width) : 0;
   const TextTexture t = _text.Get(shown, size, std::max(wrap, 0));
   if (!t.texture) return;
-  // Centred in its rectangle.
+  // Centred in its rectangle, over a soft drop shadow that keeps light text readable on light
+  // ground, markers and sky.
   const float x = std::round(item.rect.x + (item.rect.width - t.width) / 2);
   const float y = std::round(item.rect.y + (item.rect.height - t.height) / 2);
-  Quad(t.texture, {x, y, static_cast<float>(t.width), static_cast<float>(t.height)}, item.color);
+  const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  const float offset = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
+  Quad(t.texture, {x + offset, y - offset, w, h}, Vector4(0, 0, 0, 0.5f * item.color.w));
+  Quad(t.texture, {x, y, w, h}, item.color);
 }
 
 void UiRenderer::DrawItems(const std::vector<UiItem>& items) {
   for (const UiItem& item : items) {
     if (item.color.w <= 0.001f) continue;
+    _depth = item.depth;
     if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) DrawImage(*image, item);
     else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) DrawText(*text, item);
   }
 }
 
 void UiRenderer::DrawJoystick(Vector2 centre, Vector2 thumb, float radius) {
+  _depth = kOverTheWorld;
   Quad(_ring.get(), {centre.x - radius, centre.y - radius, radius * 2, radius * 2}, Vector4(1, 1, 1, 0.8f));
   const float t = radius * 0.45f;
   Quad(_disc.get(), {thumb.x - t, thumb.y - t, t * 2, t * 2}, Vector4(1, 1, 1, 0.85f));
@@ -183,9 +181,12 @@ void UiRenderer::DrawJoystick(Vector2 centre, Vector2 thumb, float radius) {
 
 void UiRenderer::End() {
   if (!_vertices.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // World-space labels are hidden by what stands in front of them; the rest, at the near
+    // plane, always passes. Nothing writes depth: labels overlap in their drawing order.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    UseAlphaBlending();
     glViewport(0, 0, _width, _height);
     glUseProgram(_program.get());
     glUniform2f(_screenSize, static_cast<float>(_width), static_cast<float>(_height));
@@ -198,6 +199,8 @@ void UiRenderer::End() {
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     }
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
   }
   _text.EndFrame();
 }

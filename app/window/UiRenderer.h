@@ -1,7 +1,8 @@
 #pragma once
 // Draws the laid-out UI (UiLayout) and the touch joystick over the world: images as coloured
 // rectangles or generated sprite icons, filled images along their fill method, texts through
-// the text cache. Pixels have their origin at the bottom left.
+// the text cache. Pixels have their origin at the bottom left. World-space labels are depth-tested
+// against the world drawn before (UiItem::depth); everything else is drawn over it.
 #include <map>
 #include <string>
 #include <vector>
@@ -31,10 +32,7 @@ class UiRenderer {
   void End();
 
  private:
-  struct Vertex {
-    engine::Vector2 position, uv;
-    engine::Vector4 color;
-  };
+  using Vertex = TexturedVertex;
   struct Run {
     GLuint texture;
     std::size_t first, count;
@@ -56,6 +54,7 @@ class UiRenderer {
   std::vector<Vertex> _vertices;
   std::vector<Run> _runs;
   int _width = 1, _height = 1;
+  float _depth = kOverTheWorld;  // of the item being queued
 };
 
 }  // namespace app::window

@@ -1,7 +1,8 @@
-// The window's parts that need no display: mesh names, the touch joystick, the frame clock's
-// clamp and what the draw list gathers from a scene.
+// The window's parts that need no display: mesh names, generated icons, the touch joystick, the
+// frame clock's clamp and what the draw list gathers from a scene.
 #include <gtest/gtest.h>
 
+#include "app/window/Icons.h"
 #include "app/window/Primitives.h"
 #include "app/window/SceneDrawList.h"
 #include "app/window/TouchJoystick.h"
@@ -45,6 +46,23 @@ TEST(Primitives, EveryShapeIsWholeTrianglesWithUnitNormals) {
     ASSERT_FALSE(vertices.empty());
     EXPECT_EQ(vertices.size() % 3, 0u);
     for (const auto& v : vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << app::window::PrimitiveName(static_cast<Primitive>(i));
+  }
+}
+
+// A progress ring is a white rim with a clear middle, whatever the case of the name; it tints to
+// the image's colour, so it has none of its own.
+TEST(Icons, RingSpriteIsAClearRingToTint) {
+  for (const char* name : {"Ring", "resources/Sprites/ring"}) {
+    const app::window::IconImage ring = app::window::MakeSpriteIcon(name);
+    auto at = [&ring](float x, float y) {  // -1..1, y up
+      const int px = static_cast<int>((x + 1) / 2 * (ring.width - 1)), py = static_cast<int>((1 - y) / 2 * (ring.height - 1));
+      return &ring.rgba[(static_cast<std::size_t>(py) * ring.width + px) * 4];
+    };
+    EXPECT_EQ(at(0, 0)[3], 0) << name << ": the middle is not clear";
+    EXPECT_EQ(at(0.82f, 0)[3], 255) << name << ": no rim";
+    EXPECT_EQ(at(0.82f, 0)[0], 255) << name;
+    EXPECT_EQ(at(0.82f, 0)[2], 255) << name;
+    EXPECT_EQ(at(0.99f, 0.99f)[3], 0) << name << ": the corners are not clear";
   }
 }
 
