@@ -47,7 +47,7 @@ WorldState& State() {
   return state;
 }
 
-// How much of the shape the grid's copy of the box says (see ItemOverlapsSphere).
+// How much of the shape the grid's copy of the box says (see SpatialGrid::ShapeTag).
 int TagOf(const WorldShape& s) {
   if (s.kind == ShapeKind::Sphere) return PhysicsWorld::kSphere;
   if (s.kind == ShapeKind::Box && s.axes[0] == Vector3(1, 0, 0) && s.axes[1] == Vector3(0, 1, 0) &&
@@ -262,8 +262,9 @@ void PhysicsWorld::SyncAll() {
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
   s.candidates.clear();
-  // Room for every collider: a warm world's queries never grow it.
-  if (s.candidates.capacity() < s.entries.size()) s.candidates.reserve(s.entries.size());
+  // Room for every collider: a warm world's queries never grow it (doubling as colliders are added).
+  if (s.candidates.capacity() < s.entries.size())
+    s.candidates.reserve(std::max(s.entries.size(), 2 * s.candidates.capacity()));
   s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
   return s.candidates;
 }

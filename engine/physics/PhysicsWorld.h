@@ -85,19 +85,11 @@ class PhysicsWorld {
   static std::size_t slotCount();
   /// The broadphase; item ids are slots, tags say how exact the item's box is (GridTag).
   static const SpatialGrid& grid();
-  enum GridTag : int { kShapeInEntry = 0, kAxisAlignedBox = 1, kSphere = 2 };
-  /// Exact sphere test of a grid item, from the cell's copy where the tag allows it (so it needs
-  /// no box test first). Spheres and axis-aligned boxes share one test without branches: a box
-  /// grown by a radius (a sphere is a box of no size grown by its radius; the arithmetic is the
-  /// plain sphere test's).
-  static bool ItemOverlapsSphere(const SpatialGrid::Item& it, const Vector3& c, float r) {
-    if (it.tag == kShapeInEntry) [[unlikely]]
-      return SpatialGrid::Touches(it, Bounds{c, Vector3(r)}) && shapes::OverlapsSphere(entry(it.id).shape, c, r);
-    const float round = it.tag == kSphere ? it.extents.x : 0.0f;
-    const Vector3 outside = glm::max(math::Abs(c - it.center) - (it.extents - Vector3(round)), Vector3(0));
-    const float reach = r + round;
-    return glm::dot(outside, outside) <= reach * reach;
-  }
+  enum GridTag : int {
+    kShapeInEntry = SpatialGrid::kBoundedShape,
+    kAxisAlignedBox = SpatialGrid::kBoxShape,
+    kSphere = SpatialGrid::kSphereShape,
+  };
   /// Enabled, on an active object.
   static bool Present(const Entry& e);
 

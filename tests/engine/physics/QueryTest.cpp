@@ -225,18 +225,28 @@ TEST_F(QueryTest, ShapeFieldsSetAfterAddingAreSeenAtOnceLaterEditsAtTheNextStep)
 // The overlap search keeps its own copy of each collider's present state and tests the cells'
 // box copies; after every kind of change (moves, rotation, objects and parents switched off and on,
 // colliders disabled, layers and trigger flags edited) it must find exactly what a plain test of
-// every collider's shape finds.
+// every collider's shape finds, at cell sizes from much smaller than the colliders to much larger.
 TEST_F(QueryTest, OverlapFindsWhatATestOfEveryShapeFinds) {
   std::mt19937 rng(99);
   std::uniform_real_distribution<float> place(-12, 12), unit(0, 1);
   GameObject* group = GameObject::Create("Group");
   std::vector<Collider*> all;
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < 160; ++i) {
     const Vector3 at(place(rng), place(rng) * 0.1f, place(rng));
-    Collider* c = i % 3 == 0   ? static_cast<Collider*>(Sphere("S", at, 0.3f + unit(rng)))
-                  : i % 3 == 1 ? Box("B", at, Vector3(0.5f + unit(rng), 1, 0.5f + 2 * unit(rng)))
-                               : Box("R", at, Vector3(1, 1, 2));
-    if (i % 3 == 2) c->transform().SetEulerAngles({0, 30, 0});  // rotated: the exact test reads the entry
+    Collider* c = nullptr;
+    switch (i % 4) {
+      case 0: c = Sphere("S", at, 0.3f + unit(rng)); break;
+      case 1: c = Box("B", at, Vector3(0.5f + unit(rng), 1, 0.5f + 2 * unit(rng))); break;
+      case 2: c = Box("R", at, Vector3(1, 1, 2)); break;
+      default: {
+        auto* capsule = camp::test::Spawn<CapsuleCollider>("C", at);
+        capsule->radius = 0.2f + 0.5f * unit(rng);
+        capsule->height = 1 + 3 * unit(rng);
+        capsule->direction = static_cast<int>(rng() % 3);
+        c = capsule;
+      }
+    }
+    if (i % 4 == 2) c->transform().SetEulerAngles({0, 30, 0});  // rotated: the exact test reads the entry
     if (i % 7 == 0) c->transform().SetParent(&group->transform());
     all.push_back(c);
   }
@@ -248,23 +258,27 @@ TEST_F(QueryTest, OverlapFindsWhatATestOfEveryShapeFinds) {
         out.push_back(c);
     return out;
   };
-  for (int round = 0; round < 30; ++round) {
-    for (int k = 0; k < 6; ++k) {
-      Collider* c = all[static_cast<std::size_t>(rng() % all.size())];
-      switch (rng() % 6) {
-        case 0: c->transform().SetPosition({place(rng), 0, place(rng)}); break;
-        case 1: c->gameObject().SetActive(!c->gameObject().activeSelf()); break;
-        case 2: c->SetEnabled(!c->enabled()); break;
-        case 3: c->gameObject().layer = static_cast<int>(rng() % 3); break;
-        case 4: c->isTrigger = !c->isTrigger; break;
-        default: group->SetActive(!group->activeSelf()); break;
+  for (const float cell : {0.5f, 1.0f, 2.5f, 4.0f, 16.0f}) {
+    SCOPED_TRACE(cell);
+    Physics::SetBroadphaseCellSize(cell);
+    for (int round = 0; round < 30; ++round) {
+      for (int k = 0; k < 6; ++k) {
+        Collider* c = all[static_cast<std::size_t>(rng() % all.size())];
+        switch (rng() % 6) {
+          case 0: c->transform().SetPosition({place(rng), 0, place(rng)}); break;
+          case 1: c->gameObject().SetActive(!c->gameObject().activeSelf()); break;
+          case 2: c->SetEnabled(!c->enabled()); break;
+          case 3: c->gameObject().layer = static_cast<int>(rng() % 3); break;
+          case 4: c->isTrigger = !c->isTrigger; break;
+          default: group->SetActive(!group->activeSelf()); break;
+        }
       }
-    }
-    for (int k = 0; k < 20; ++k) {
-      const Vector3 q(place(rng), 0, place(rng));
-      const float r = 0.2f + 3 * unit(rng);
-      EXPECT_EQ(Physics::OverlapSphere(q, r), expected(q, r, {Physics::AllLayers}, true));
-      EXPECT_EQ(Physics::OverlapSphere(q, r, {0b101}, QueryTriggerInteraction::Ignore), expected(q, r, {0b101}, false));
+      for (int k = 0; k < 20; ++k) {
+        const Vector3 q(place(rng), 0, place(rng));
+        const float r = k == 0 ? 0.0f : 0.2f + 3 * unit(rng);
+        ASSERT_EQ(Physics::OverlapSphere(q, r), expected(q, r, {Physics::AllLayers}, true));
+        ASSERT_EQ(Physics::OverlapSphere(q, r, {0b101}, QueryTriggerInteraction::Ignore), expected(q, r, {0b101}, false));
+      }
     }
   }
 }
