@@ -3,6 +3,7 @@
 // Local values are relative to the parent; world values are computed through the parent chain.
 #include <cstdint>
 #include <string_view>
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -65,6 +66,9 @@ class Transform final : public Component {
   /// Null (with a logged error) when `index` is out of range.
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return _children; }
+  /// Room for `count` children, so parenting up to that many allocates nothing (a holder that
+  /// knows its capacity, such as a storage's grid).
+  void ReserveChildren(int count) { _children.reserve(static_cast<std::size_t>(std::max(count, 0))); }
   /// Descendant by relative path "A/B/C"; null when missing.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;

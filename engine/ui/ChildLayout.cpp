@@ -46,9 +46,23 @@ void ChildLayout::Collect(std::vector<Transform*>& out) const {
   }
 }
 
+namespace {
+std::vector<Transform*>& CheckScratch() {
+  static std::vector<Transform*> children;  // reused across checks
+  return children;
+}
+}  // namespace
+
+void ChildLayout::ReserveChildren(int count) {
+  const auto n = static_cast<std::size_t>(std::max(count, 0));
+  _arranged.reserve(n);
+  CheckScratch().reserve(n);
+  transform().ReserveChildren(count);
+}
+
 void ChildLayout::CheckChildren() {
   if (!isActiveAndEnabled()) return;
-  static std::vector<Transform*> children;  // scratch, reused across checks
+  std::vector<Transform*>& children = CheckScratch();
   Collect(children);
   const bool same = !_dirty && children.size() == _arranged.size() &&
                     std::equal(children.begin(), children.end(), _arranged.begin(),

@@ -28,6 +28,9 @@ class ChildLayout : public Behaviour {
 
   void OnEnable() override { SetDirty(); }
 
+  /// Room for `count` arranged children, so a layout filling up to that many allocates nothing.
+  void ReserveChildren(int count);
+
   /// Checks every live layout (the engine calls this at the moments above).
   static void CheckAll();
 

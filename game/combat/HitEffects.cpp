@@ -1,5 +1,7 @@
 #include "game/combat/HitEffects.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 
@@ -8,8 +10,42 @@ namespace game {
 HitEffects::Shelf& HitEffects::ShelfOf(const engine::GameObject& effect) {
   for (Shelf& shelf : _shelves)
     if (shelf.templateId == effect.id()) return shelf;
-  _shelves.push_back({effect.id(), {}});
+  _shelves.push_back({effect.id(), {}, {}, 0});
   return _shelves.back();
+}
+
+void HitEffects::Prune(Shelf& shelf) {
+  auto gone = [](const engine::Ref<engine::GameObject>& c) { return !c; };  // gone with their scene
+  std::erase_if(shelf.copies, gone);
+  std::erase_if(shelf.idle, gone);
+}
+
+const HitEffects::Shelf* HitEffects::FindShelf(engine::ObjectId templateId) {
+  for (const Shelf& shelf : _shelves)
+    if (shelf.templateId == templateId) return &shelf;
+  return nullptr;
+}
+
+engine::GameObject* HitEffects::MakeCopy(Shelf& shelf, const engine::GameObject& effect, const engine::Vector3& position,
+                                         const engine::Quaternion& rotation) {
+  Prune(shelf);
+  engine::GameObject* copy = engine::Instantiate(effect, position, rotation);
+  shelf.copies.emplace_back(copy);
+  // Putting a copy away never grows the idle list.
+  shelf.idle.reserve(shelf.copies.capacity());
+  return copy;
+}
+
+void HitEffects::Reserve(const engine::GameObject& effect, int count) {
+  Shelf& shelf = ShelfOf(effect);
+  shelf.reserved += count;
+  Prune(shelf);
+  shelf.copies.reserve(static_cast<std::size_t>(std::max(0, shelf.reserved)));
+  while (static_cast<int>(shelf.copies.size()) < shelf.reserved) {
+    engine::GameObject* copy = MakeCopy(shelf, effect, engine::Vector3(0), engine::Quaternion(1, 0, 0, 0));
+    copy->SetActive(false);
+    shelf.idle.emplace_back(copy);
+  }
 }
 
 void HitEffects::Show(const engine::GameObject& effect, const engine::Vector3& position, const engine::Quaternion& rotation,
@@ -24,7 +60,7 @@ void HitEffects::Show(const engine::GameObject& effect, const engine::Vector3& p
     copy->transform().SetPositionAndRotation(position, rotation);
     copy->SetActive(true);
   } else {
-    copy = engine::Instantiate(effect, position, rotation);
+    copy = MakeCopy(shelf, effect, position, rotation);
   }
   const engine::ObjectId templateId = effect.id();
   engine::Ref<engine::GameObject> ref(copy);
@@ -43,11 +79,15 @@ void HitEffects::PutAway(engine::ObjectId templateId, const engine::Ref<engine::
 }
 
 int HitEffects::IdleCount(const engine::GameObject& effect) {
-  int n = 0;
-  for (const Shelf& shelf : _shelves)
-    if (shelf.templateId == effect.id())
-      for (const auto& copy : shelf.idle) n += copy ? 1 : 0;
-  return n;
+  const Shelf* shelf = FindShelf(effect.id());
+  if (!shelf) return 0;
+  return static_cast<int>(std::count_if(shelf->idle.begin(), shelf->idle.end(), [](const auto& c) { return static_cast<bool>(c); }));
+}
+
+int HitEffects::CopyCount(const engine::GameObject& effect) {
+  const Shelf* shelf = FindShelf(effect.id());
+  if (!shelf) return 0;
+  return static_cast<int>(std::count_if(shelf->copies.begin(), shelf->copies.end(), [](const auto& c) { return static_cast<bool>(c); }));
 }
 
 }  // namespace game

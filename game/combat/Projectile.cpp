@@ -11,6 +11,20 @@
 
 namespace game {
 
+void Projectile::Awake() {
+  PooledObject::Awake();
+  if (const engine::GameObject* effect = hitEffectPrefab.Get()) {
+    HitEffects::Reserve(*effect, 1);
+    _effectReserved = true;
+  }
+}
+
+void Projectile::OnDestroy() {
+  PooledObject::OnDestroy();
+  if (const engine::GameObject* effect = hitEffectPrefab.Get(); effect && _effectReserved) HitEffects::Reserve(*effect, -1);
+  _effectReserved = false;
+}
+
 void Projectile::SeekTarget(engine::Transform* target, std::int32_t damage) {
   if (!target) {
     Release();  // nothing to fly at

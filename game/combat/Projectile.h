@@ -31,6 +31,10 @@ class Projectile : public PooledObject {
   /// Back to its by-key pool through the registry's pool manager (without one: logged, put away).
   void Release() override;
 
+  /// Reserves one copy of its hit effect (a projectile hits once per flight, and the next flight
+  /// starts a stroke later); given back when it is removed.
+  void Awake() override;
+  void OnDestroy() override;
   /// The step while flying.
   void Update() override;
 
@@ -43,6 +47,7 @@ class Projectile : public PooledObject {
   engine::Ref<engine::Transform> _target;
   std::int32_t _damageAmount = 0;
   bool _canSeek = false;
+  bool _effectReserved = false;
 };
 
 }  // namespace game

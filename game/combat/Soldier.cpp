@@ -1,5 +1,8 @@
 #include "game/combat/Soldier.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +13,7 @@
 #include "engine/tween/GraphicTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/BattleController.h"
+#include "game/combat/HitEffects.h"
 #include "game/combat/Projectile.h"
 #include "game/core/AnimatorParams.h"
 #include "game/core/Manager.h"
@@ -21,6 +25,7 @@ namespace {
 
 constexpr engine::Color kFlashColor{1, 0, 0, 1};
 constexpr std::size_t kFirstHitBuffer = 8;
+constexpr std::size_t kMaxFirstHitBuffer = 256;
 
 }  // namespace
 
@@ -42,11 +47,45 @@ void Soldier::Start() {
         _originalColors.push_back(mat ? mat->color : engine::Color{1, 1, 1, 1});
       }
   }
-  _hits.resize(kFirstHitBuffer);
+  _hits.resize(HitBufferSize());
   if (engine::Health* health = _hsc.Get()) {
     _deadConnection = health->OnDead([this] { OnDeath(); });
     _damagedConnection = health->OnDamaged([this](float) { OnDamaged(); });
   }
+}
+
+void Soldier::OnDestroy() {
+  NavAgent::OnDestroy();
+  if (_projectilesReserved != 0)
+    if (PoolManager* pool = Manager::PoolManager()) pool->Reserve(_projectileKey, -_projectilesReserved);
+  if (const engine::GameObject* effect = _reservedEffect.Get(); effect && _effectsReserved != 0)
+    HitEffects::Reserve(*effect, -_effectsReserved);
+  _projectilesReserved = _effectsReserved = 0;
+}
+
+std::size_t Soldier::HitBufferSize() const {
+  // As many bodies as fit side by side in the search circle (a crowd of them around the soldier).
+  const engine::NavMeshAgent* nav = agent.Get();
+  const float r = nav ? std::max(nav->radius, 0.1f) : 0.5f;
+  const float ratio = (std::max(attackRadius, 0.0f) + r) / r;
+  return std::clamp(static_cast<std::size_t>(std::ceil(ratio * ratio)), kFirstHitBuffer, kMaxFirstHitBuffer);
+}
+
+void Soldier::ReserveProjectiles(std::uint8_t poolKey, int count, engine::Transform* hand) {
+  PoolManager* pool = Manager::PoolManager();
+  if (!pool || _projectilesReserved != 0) return;  // the throw logs the missing pool
+  pool->Reserve(poolKey, count);
+  engine::Transform* holder = hand ? hand : CachedTransform;
+  holder->ReserveChildren(holder->childCount() + 1);  // the projectile in the hand
+  _projectileKey = poolKey;
+  _projectilesReserved = count;
+}
+
+void Soldier::ReserveHitEffects(const engine::GameObject* effect, int count) {
+  if (!effect || _effectsReserved != 0) return;
+  HitEffects::Reserve(*effect, count);
+  _reservedEffect = const_cast<engine::GameObject*>(effect);
+  _effectsReserved = count;
 }
 
 void Soldier::Update() {

@@ -63,6 +63,8 @@ class Soldier : public NavAgent {
   void Start() override;
   /// Arrival, then (unless the battle is over) the target check, the search and the turn.
   void Update() override;
+  /// Gives back what it reserved.
+  void OnDestroy() override;
 
   static void Reflect(engine::TypeBuilder<Soldier>& t);
 
@@ -82,9 +84,21 @@ class Soldier : public NavAgent {
   void ThrowHeld(engine::Ref<Projectile>& held);
   /// Back to the pool, if one is held.
   static void ReturnHeld(engine::Ref<Projectile>& held);
+  /// For the kinds' Start: what its blows can have in play at once is made now, so a battle makes
+  /// nothing new in its frames; given back when the soldier is removed. `count` projectiles of
+  /// by-key pool `poolKey` (PoolManager::Reserve) with room for one in `hand` (null: the soldier's
+  /// own transform), or `count` copies of `effect` (HitEffects).
+  void ReserveProjectiles(std::uint8_t poolKey, int count, engine::Transform* hand);
+  void ReserveHitEffects(const engine::GameObject* effect, int count);
+  /// A hand and one in flight: a throw is over long before the next stroke takes a projectile.
+  static constexpr int kProjectilesInPlay = 2;
+  /// Blows whose 1 s effect can still show when the next lands (a stroke a second, one cut short).
+  static constexpr int kHitEffectsInPlay = 2;
 
  private:
   void SearchForTarget();
+  /// The search buffer's first size: room for a crowd around the soldier.
+  std::size_t HitBufferSize() const;
   void AttackEnemy();
   /// The target died or was removed: the attack ends and the search starts again.
   void DropTarget();
@@ -98,6 +112,10 @@ class Soldier : public NavAgent {
   std::vector<engine::Ref<engine::Material>> _myMat;
   std::vector<engine::Color> _originalColors;  // of _myMat, restored before each flash
   std::vector<engine::Collider*> _hits;        // the search's query buffer, reused every frame
+  std::uint8_t _projectileKey = 0;
+  int _projectilesReserved = 0;
+  engine::Ref<engine::GameObject> _reservedEffect;
+  int _effectsReserved = 0;
   engine::ScopedConnection _deadConnection;
   engine::ScopedConnection _damagedConnection;
   bool _canSearch = false;

@@ -5,6 +5,11 @@
 
 namespace game {
 
+void SoldierBlue::Start() {
+  Soldier::Start();
+  ReserveHitEffects(hitParticle.Get(), kHitEffectsInPlay);
+}
+
 void SoldierBlue::PlayParticle() {
   if (!CanAct()) return;
   if (engine::ParticleSystem* wave = waveParticle.Get()) wave->Play();

@@ -27,6 +27,9 @@ class SoldierBlue : public Soldier {
   /// The blow: damages the target when it has a health that is not dead.
   void HitEnemy();
 
+  /// Reserves copies of its hit effect for the blows in play (Soldier::ReserveHitEffects).
+  void Start() override;
+
   static void Reflect(engine::TypeBuilder<SoldierBlue>& t);
 };
 

@@ -6,6 +6,11 @@ namespace game {
 
 void SoldierPurple::SpawnProjectile() { SpawnProjectileFrom(PoolTypes::Key_PurpleProjectile, shootPoint.Get(), _projectile); }
 
+void SoldierPurple::Start() {
+  Soldier::Start();
+  ReserveProjectiles(PoolTypes::Key_PurpleProjectile, kProjectilesInPlay, shootPoint.Get());
+}
+
 void SoldierPurple::ThrowProjectile() { ThrowHeld(_projectile); }
 
 void SoldierPurple::Reflect(engine::TypeBuilder<SoldierPurple>& t) {

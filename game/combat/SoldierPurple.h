@@ -23,6 +23,9 @@ class SoldierPurple : public Soldier {
   /// The projectile in the hand; null when none. Valid for the current call.
   Projectile* heldProjectile() const { return _projectile.Get(); }
 
+  /// Reserves its projectiles in play (Soldier::ReserveProjectiles).
+  void Start() override;
+
   static void Reflect(engine::TypeBuilder<SoldierPurple>& t);
 
  protected:

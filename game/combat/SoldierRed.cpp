@@ -6,6 +6,11 @@ namespace game {
 
 void SoldierRed::SpawnProjectile() { SpawnProjectileFrom(PoolTypes::Key_FireProjectile, shootPoint.Get(), _projectile); }
 
+void SoldierRed::Start() {
+  Soldier::Start();
+  ReserveProjectiles(PoolTypes::Key_FireProjectile, kProjectilesInPlay, shootPoint.Get());
+}
+
 void SoldierRed::ThrowProjectile() { ThrowHeld(_projectile); }
 
 void SoldierRed::Reflect(engine::TypeBuilder<SoldierRed>& t) {

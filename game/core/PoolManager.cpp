@@ -1,5 +1,8 @@
 #include "game/core/PoolManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -27,6 +30,7 @@ PoolManager::Pool PoolManager::MakePool(Pool::Create create) {
 
 void PoolManager::OnAwake() {
   _pools.clear();
+  _reserved.clear();
   for (std::size_t i = 0; i < scriptablePooledObjects.size() && i <= 255; ++i) {
     const auto key = static_cast<std::uint8_t>(i);
     engine::Ref<PooledObjectSO> so = scriptablePooledObjects[i];
@@ -50,6 +54,29 @@ void PoolManager::CreateObjectPool(const PooledObjectSO& so) {
                              if (made) made->gameObject().name = asset->name;
                              return made;
                            }));
+}
+
+void PoolManager::Reserve(std::uint8_t id, int count) {
+  auto it = _pools.find(id);
+  if (it == _pools.end()) return;
+  const int wanted = std::max(0, _reserved[id] += count);
+  Pool& pool = it->second;
+  if (pool.CountAll() >= wanted) return;
+  // Every idle instance is taken first, then new ones until the pool holds enough, and all of them
+  // go back: the hooks hide and park the new ones as they do any returned instance.
+  std::vector<PooledObject*> taken;
+  taken.reserve(static_cast<std::size_t>(pool.CountInactive() + wanted - pool.CountAll()));
+  while (pool.CountAll() < wanted || pool.CountInactive() > 0) {
+    PooledObject* made = pool.Get();
+    if (!made) break;  // the create function failed (logged)
+    taken.push_back(made);
+  }
+  for (auto p = taken.rbegin(); p != taken.rend(); ++p) pool.Release(*p);
+}
+
+int PoolManager::CountAll(std::uint8_t id) const {
+  auto it = _pools.find(id);
+  return it == _pools.end() ? 0 : it->second.CountAll();
 }
 
 PooledObject* PoolManager::GetFromPool(std::uint8_t id) {

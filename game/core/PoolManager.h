@@ -33,6 +33,14 @@ class PoolManager : public Singleton<PoolManager> {
   void ReturnToPoolByName(PooledObject& pooledObject);
   /// Adds one by-asset pool for `so`.
   void CreateObjectPool(const PooledObjectSO& so);
+  /// Holders that know how many instances of by-key pool `id` they can hold at most (a storage's
+  /// room, a helper's stack, a thrower's hand) add that count here, and give it back (a negative
+  /// count) when they go; the pool is topped up now, with idle instances, to the sum of what is
+  /// reserved, so play within those numbers never makes a new instance. Lowering makes no
+  /// instance go. Nothing when there is no such pool.
+  void Reserve(std::uint8_t id, int count);
+  /// Instances of by-key pool `id` made so far (handed out plus idle); 0 without the pool.
+  int CountAll(std::uint8_t id) const;
 
   static constexpr int kMaxIdle = 10000;
   static constexpr int kInitialCapacity = 10;
@@ -46,6 +54,7 @@ class PoolManager : public Singleton<PoolManager> {
   using Pool = engine::ObjectPool<PooledObject>;
   static Pool MakePool(Pool::Create create);
   std::map<std::uint8_t, Pool> _pools;
+  std::map<std::uint8_t, int> _reserved;  // by key: the sum of the holders' counts
   std::map<std::string, Pool, std::less<>> _soPool;
 };
 

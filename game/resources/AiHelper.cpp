@@ -13,13 +13,24 @@
 #include "game/resources/Collectible.h"
 #include "game/resources/ResourceProvider.h"
 #include "game/resources/ResourceStorage.h"
+#include "game/resources/ResourceUIManager.h"
 
 namespace game {
 namespace {
 const bool kRegistered = engine::RegisterType<AiHelper>("AiHelper");
 }
 
-void AiHelper::Start() { StartCoroutine(StartWork()); }
+void AiHelper::Start() {
+  ReserveStacks();
+  StartCoroutine(StartWork());
+}
+
+void AiHelper::ReserveStacks() {
+  std::vector<ResourceType> kinds;
+  for (const engine::Ref<ResourceProvider>& p : allResourcePoints)
+    if (p && std::find(kinds.begin(), kinds.end(), p->myResourceType) == kinds.end()) kinds.push_back(p->myResourceType);
+  for (ResourceType kind : kinds) ResourceUIManager::ReserveCollectibles(kind, maxStackCapacity);
+}
 
 engine::Routine AiHelper::StartWork() {
   _initialPos = transform().position();

@@ -48,7 +48,8 @@ class AiHelper : public NavAgent {
   /// Items carried now.
   int CarriedCount() const { return static_cast<int>(_collectedResources.size()); }
 
-  /// Takes its home, rests 1 s, then chooses a source.
+  /// Reserves a full stack of each kind its sources give in their pools, takes its home, rests 1 s,
+  /// then chooses a source.
   void Start() override;
   /// The arrival test, then one unloading step when one is due.
   void Update() override;
@@ -57,6 +58,7 @@ class AiHelper : public NavAgent {
 
  private:
   engine::Routine StartWork();
+  void ReserveStacks();
   bool AllResourceInRecovery() const;
   bool IsCapacityAtMax() const;
   void FindResource();

@@ -16,7 +16,6 @@ constexpr float kLandingJumpHeight = 2;
 constexpr float kLandingJumpSeconds = 0.5f;
 constexpr float kSpinDegreesPerSecond = 200;
 constexpr float kTransferJumpHeight = 4;
-constexpr float kTransferJumpSeconds = 0.7f;
 constexpr float kTumbleSeconds = 0.2f;
 constexpr float kTumbleDelay = 0.1f;
 constexpr int kTumbleLoops = 5;

@@ -25,6 +25,8 @@ class Collectible : public PooledObject {
   /// Distance (world units) from the destination at which a flight ends; also the destination's
   /// height above the target's origin.
   static constexpr float kReachDistance = 0.5f;
+  /// Seconds of JumpAt's jump to its target.
+  static constexpr float kTransferJumpSeconds = 0.7f;
 
   /// The player's collector may take this object. Set by harvests and the firefly spawner.
   bool CanBeCollect = false;

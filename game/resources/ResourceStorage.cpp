@@ -37,6 +37,18 @@ void ResourceStorage::Awake() {
   _playerResourceCollector = engine::World::FindObjectOfType<ResourceCollector>();
 }
 
+void ResourceStorage::Start() {
+  ResourceUIManager::ReserveCollectibles(storageResourceType, maxCapacity);
+  const auto room = static_cast<std::size_t>(std::max(maxCapacity, 0));
+  _storedResourceList.reserve(room);
+  _arrivals.reserve(room);
+  _landing.reserve(room);
+  if (engine::Transform* grid = flexGrid.Get()) {
+    if (auto* layout = grid->gameObject().GetComponent<engine::ChildLayout>()) layout->ReserveChildren(maxCapacity);
+    else grid->ReserveChildren(maxCapacity);
+  }
+}
+
 bool ResourceStorage::IsEnoughSpaceAvailable(int count) {
   const long long wanted = static_cast<long long>(_storedResourceList.size()) + count;
   const bool full = wanted > maxCapacity;
@@ -92,15 +104,19 @@ engine::Routine ResourceStorage::GetAllResourceAtOnce(engine::Vector3 fromPos, i
   for (int i = 0; i < resourceCount; ++i) {
     ResourceStorage* storage = self.Get();
     if (!storage) co_return;
-    if (Collectible* item = ResourceUIManager::SpawnCollectibleAt(fromPos, storage->storageResourceType)) {
-      if (Coin* coin = item->GetComponent<Coin>()) coin->coinValue = coinValue;
-      storage->GetResource(*item, fromPos);
-    } else if (!storage->_reportedNoPool) {
-      storage->_reportedNoPool = true;
-      engine::Debug::LogError(fmt::format("ResourceStorage '{}': the pool hands out no collectible of kind {}",
-                                          storage->transform().GetPath(), static_cast<int>(storage->storageResourceType)));
-    }
+    storage->MakeItem(fromPos, coinValue);
     co_await engine::WaitForSeconds{kDeliveryPause};
+  }
+}
+
+void ResourceStorage::MakeItem(const engine::Vector3& fromPos, int coinValue) {
+  if (Collectible* item = ResourceUIManager::SpawnCollectibleAt(fromPos, storageResourceType)) {
+    if (Coin* coin = item->GetComponent<Coin>()) coin->coinValue = coinValue;
+    GetResource(*item, fromPos);
+  } else if (!_reportedNoPool) {
+    _reportedNoPool = true;
+    engine::Debug::LogError(fmt::format("ResourceStorage '{}': the pool hands out no collectible of kind {}", transform().GetPath(),
+                                        static_cast<int>(storageResourceType)));
   }
 }
 

@@ -58,6 +58,9 @@ class ResourceStorage : public CachedBehaviour, public IDataPersistence {
   /// at `fromPos`, one every 0.1 s (the first at once), coins each worth `coinValue`. Ends early,
   /// quietly, when the storage goes away.
   engine::Routine GetAllResourceAtOnce(engine::Vector3 fromPos, int resourceCount, int coinValue);
+  /// One step of that: one item of the storage's kind made at `fromPos` and taken in (a coin worth
+  /// `coinValue`); logs once when the pool hands out none.
+  void MakeItem(const engine::Vector3& fromPos, int coinValue);
   /// Items stored now.
   int StoredCount() const { return static_cast<int>(_storedResourceList.size()); }
 
@@ -69,6 +72,9 @@ class ResourceStorage : public CachedBehaviour, public IDataPersistence {
 
   /// Finds the scene's collector.
   void Awake() override;
+  /// Reserves its room: in the pool of its kind and in its lists and grid, so filling it makes
+  /// nothing new.
+  void Start() override;
   /// Brings the visuals of the items taken in last frame into their slots.
   void Update() override;
   /// The player (a collider carrying a PlayerController) comes in: the hand-out chain starts.

@@ -57,6 +57,12 @@ bool ResourceUIManager::PoolKeyOf(ResourceType type, std::uint8_t* key) {
   return false;
 }
 
+void ResourceUIManager::ReserveCollectibles(ResourceType type, int count) {
+  std::uint8_t key = 0;
+  if (!PoolKeyOf(type, &key)) return;
+  if (game::PoolManager* pool = Manager::PoolManager()) pool->Reserve(key, count);
+}
+
 Collectible* ResourceUIManager::SpawnCollectibleAt(const engine::Vector3& position, ResourceType resourceToSpawn) {
   std::uint8_t key = 0;
   if (!PoolKeyOf(resourceToSpawn, &key)) {

@@ -53,6 +53,10 @@ class ResourceUIManager : public engine::Behaviour, public IDataPersistence {
   /// the pool has no such key or hands out something that is not a collectible. Valid for the
   /// call; keep a Ref to hold it longer.
   static Collectible* SpawnCollectibleAt(const engine::Vector3& position, ResourceType resourceToSpawn);
+  /// Reserves `count` pooled collectibles of the kind for a holder that can hold that many
+  /// (PoolManager::Reserve; a negative count gives them back). Nothing for a value outside the
+  /// kinds or without a pool manager.
+  static void ReserveCollectibles(ResourceType type, int count);
   /// The pool key of each kind (the key order differs from the kinds' order); false outside the kinds.
   static bool PoolKeyOf(ResourceType type, std::uint8_t* key);
 

@@ -1,18 +1,21 @@
 #include "game/shop/SellArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/GraphicTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Manager.h"
 #include "game/player/PlayerController.h"
+#include "game/resources/Collectible.h"
 #include "game/resources/ResourceCollector.h"
 #include "game/resources/ResourceUIManager.h"
 
@@ -26,6 +29,16 @@ constexpr std::size_t kLandingProp = 2;
 void SellArea::Start() {
   UnlockResource(0);
   SetShopUiText();
+  ReserveFlights();
+}
+
+void SellArea::ReserveFlights() const {
+  // A pass every delayBetweenResourceCollection throws one unit of each good, which flies for
+  // Collectible::kTransferJumpSeconds; no more than the good's room is ever thrown in a row.
+  const float pause = std::max(delayBetweenResourceCollection, 0.01f);
+  const int inFlight = static_cast<int>(std::ceil(Collectible::kTransferJumpSeconds / pause)) + 1;
+  for (const ShopResource& good : sellableResources.shopResources)
+    ResourceUIManager::ReserveCollectibles(good.resourceType, std::min(inFlight, std::max(good.maxCapacity, 0)));
 }
 
 PlayerController* SellArea::PlayerOf(const engine::Collider& other) { return other.gameObject().GetComponent<PlayerController>(); }
@@ -63,21 +76,39 @@ void SellArea::StartRestocking(engine::Ref<ResourceCollector> collector) {
     return;
   }
   StopRestocking();
-  _restocking = StartCoroutine(Restock(collector));
+  if (!_restocking.IsRunning()) return;  // disabled: no visit
+  _restockFrom = collector;
+  _visiting = true;
+  RestockStep();  // the first pass at once
 }
 
 void SellArea::StopRestocking() {
-  if (_restocking.IsRunning()) StopCoroutine(_restocking);
+  _visiting = false;
+  _restockFrom.Reset();
+}
+
+void SellArea::OnEnable() { _restocking = StartCoroutine(Restocking()); }
+
+void SellArea::OnDisable() {
+  StopRestocking();
   _restocking = {};
 }
 
-engine::Routine SellArea::Restock(engine::Ref<ResourceCollector> collector) {
-  while (_isPlayerHere) {
-    ResourceCollector* from = collector.Get();
-    if (!from) co_return;
-    RestockPass(*from);
-    SetShopUiText();
-    co_await engine::WaitForSeconds{delayBetweenResourceCollection};
+void SellArea::RestockStep() {
+  ResourceCollector* from = _restockFrom.Get();
+  if (!_isPlayerHere || !from) {
+    StopRestocking();
+    return;
+  }
+  RestockPass(*from);
+  SetShopUiText();
+  _nextPass = engine::Time::timeAsDouble() + delayBetweenResourceCollection;
+}
+
+engine::Routine SellArea::Restocking() {
+  for (;;) {
+    co_await engine::NextFrame{};
+    if (_visiting && engine::Time::Reached(_nextPass)) RestockStep();
   }
 }
 

@@ -57,13 +57,24 @@ class SellArea : public CachedBehaviour, public IDataPersistence {
   void SaveData(GameData& data) override;
 
   void Start() override;
+  /// Starts the counter's restocking routine, which lives as long as the counter is enabled (a
+  /// visit of the player allocates no routine of its own).
+  void OnEnable() override;
+  /// A visit under way ends with the routine.
+  void OnDisable() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
   static void Reflect(engine::TypeBuilder<SellArea>& t);
 
  private:
-  engine::Routine Restock(engine::Ref<ResourceCollector> collector);
+  /// Reserves, for each good, the units a visit can have flying to the counter at once.
+  void ReserveFlights() const;
+  /// The restocking routine: a pass every delayBetweenResourceCollection seconds of a visit.
+  engine::Routine Restocking();
+  /// One pass and the labels, then the next pass is due; the visit ends when the player has left
+  /// or the collector is gone.
+  void RestockStep();
   /// One restocking pass: at most one unit per good.
   void RestockPass(ResourceCollector& collector);
   void StartRestocking(engine::Ref<ResourceCollector> collector);
@@ -79,7 +90,10 @@ class SellArea : public CachedBehaviour, public IDataPersistence {
   static PlayerController* PlayerOf(const engine::Collider& other);
 
   bool _isPlayerHere = false;
-  engine::RoutineHandle _restocking;
+  engine::RoutineHandle _restocking;                // the counter's routine
+  engine::Ref<ResourceCollector> _restockFrom;      // the visiting player's collector
+  bool _visiting = false;                           // restocking passes are running
+  double _nextPass = 0;                             // game time of the next pass
   engine::Tween _entryTimer;
 };
 

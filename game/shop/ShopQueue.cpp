@@ -158,20 +158,43 @@ void ShopQueue::CloseRequest(int quantity, int coinValue) {
   Pay(quantity, coinValue);
 }
 
+void ShopQueue::OnEnable() { _payments = StartCoroutine(Payments()); }
+
+void ShopQueue::OnDisable() {
+  for (Delivery& d : _deliveries) d.done = true;
+  FollowDeliveries();
+}
+
 void ShopQueue::Pay(int quantity, int coinValue) {
   ResourceStorage* coins = storage.Get();
-  const engine::RoutineHandle delivery =
-      coins ? StartCoroutine(coins->GetAllResourceAtOnce(transform().position(), quantity, coinValue)) : engine::RoutineHandle{};
-  if (delivery.IsRunning()) {
-    _deliveries.push_back({delivery, quantity});
-  } else {
+  if (!coins || quantity <= 0 || !_payments.IsRunning()) {
     _undeliveredCoins = std::max(0, _undeliveredCoins - quantity);
+    return;
+  }
+  coins->MakeItem(transform().position(), coinValue);  // the first coin at once
+  _deliveries.push_back({quantity, quantity - 1, coinValue, engine::Time::timeAsDouble() + ResourceStorage::kDeliveryPause, false});
+}
+
+engine::Routine ShopQueue::Payments() {
+  for (;;) {
+    co_await engine::NextFrame{};
+    for (Delivery& d : _deliveries) {
+      if (d.done || !engine::Time::Reached(d.nextAt)) continue;
+      ResourceStorage* coins = storage.Get();
+      if (!coins || d.left == 0) {  // over (or its storage went away)
+        d.done = true;
+        continue;
+      }
+      coins->MakeItem(transform().position(), d.coinValue);
+      --d.left;
+      d.nextAt = engine::Time::timeAsDouble() + ResourceStorage::kDeliveryPause;
+    }
   }
 }
 
 void ShopQueue::FollowDeliveries() {
   for (std::size_t i = 0; i < _deliveries.size();) {
-    if (_deliveries[i].routine.IsRunning()) {
+    if (!_deliveries[i].done) {
       ++i;
       continue;
     }

@@ -58,6 +58,10 @@ class ShopQueue : public Queue {
   static int UndeliveredCoinsFor(const ResourceStorage* target);
 
   void Awake() override;
+  /// Starts the queue's payment routine, which lives as long as the queue is enabled.
+  void OnEnable() override;
+  /// Payments under way end with the routine.
+  void OnDisable() override;
   /// Runs the current request's checks and hand-back, and follows payments on their way.
   void Update() override;
   void OnDestroy() override;
@@ -68,10 +72,14 @@ class ShopQueue : public Queue {
   /// A request's stages; the checks and the hand-back are timed in Update (no routine frame to
   /// allocate per request).
   enum class Stage { None, Waiting, Served };
-  /// A payment under way: the storage's delivery routine and the coins it brings.
+  /// A payment under way: its coins come one every ResourceStorage::kDeliveryPause (the first at
+  /// once), and it is over one pause after the last.
   struct Delivery {
-    engine::RoutineHandle routine;
-    int coins = 0;
+    int coins = 0;      // promised
+    int left = 0;       // still to make
+    int coinValue = 1;
+    double nextAt = 0;  // game time of the next coin (or of the end)
+    bool done = false;
   };
 
   /// The counter holds the units and the storage has room for them besides what is on its way.
@@ -84,6 +92,8 @@ class ShopQueue : public Queue {
   void Pay(int quantity, int coinValue);
   /// Forgets finished payments (their coins have all arrived).
   void FollowDeliveries();
+  /// The payment routine: makes the coins of every payment under way when they are due.
+  engine::Routine Payments();
   void ShowPanel(bool show);
 
   Stage _stage = Stage::None;
@@ -91,6 +101,7 @@ class ShopQueue : public Queue {
   float _retry = 0;      // the request's retry interval, seconds
   RequestComplete _onRequestComplete;
   std::vector<Delivery> _deliveries;
+  engine::RoutineHandle _payments;
 
   ResourceType _requestedResourceType = ResourceType::Wood;
   int _requestedQuantity = 0;

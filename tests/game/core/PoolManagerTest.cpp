@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/PoolManager.h"
@@ -62,6 +64,31 @@ TEST_F(PoolManagerTest, ReleaseThenGetReturnsTheSameInstanceAfterBothHooks) {
   pm->ReturnToPool(*coin);
   EXPECT_EQ(pm->GetFromPool(0), coin);
   EXPECT_EQ(gHooks, (std::vector<std::string>{"spawn Coin(Clone)", "release Coin(Clone)", "spawn Coin(Clone)"}));
+}
+
+// Holders' reservations add up; the pool is topped up with idle instances (through both hooks,
+// handed-out ones counting), lowering makes none go, and gets within the sum make nothing new.
+TEST_F(PoolManagerTest, ReservationsAddUpAndTopThePoolUpWithIdleInstances) {
+  PoolManager* pm = Manager({Asset("Coin")});
+  PooledObject* out = pm->GetFromPool(0);
+  gHooks.clear();
+  pm->Reserve(0, 2);
+  EXPECT_EQ(pm->CountAll(0), 2);  // the one handed out and one new
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"spawn Coin(Clone)", "release Coin(Clone)"}));
+  pm->Reserve(0, 3);
+  EXPECT_EQ(pm->CountAll(0), 5);
+  pm->Reserve(0, -4);
+  EXPECT_EQ(pm->CountAll(0), 5);
+  pm->Reserve(0, 2);  // 3 reserved: there are enough already
+  EXPECT_EQ(pm->CountAll(0), 5);
+  const std::size_t objects = World::Objects().size();
+  std::vector<PooledObject*> taken{out};
+  for (int i = 0; i < 4; ++i) taken.push_back(pm->GetFromPool(0));
+  EXPECT_EQ(World::Objects().size(), objects);
+  EXPECT_EQ(std::set<PooledObject*>(taken.begin(), taken.end()).size(), 5u);
+  pm->Reserve(7, 4);  // no such pool
+  EXPECT_EQ(pm->CountAll(7), 0);
+  EXPECT_EQ(World::Objects().size(), objects);
 }
 
 TEST_F(PoolManagerTest, KeysAndNamesWithoutAPoolGiveNothing) {

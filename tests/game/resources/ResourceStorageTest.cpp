@@ -13,7 +13,11 @@
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/resources/Coin.h"
 #include "game/resources/CollectibleUI.h"
+#include "game/core/Manager.h"
+#include "game/core/PoolManager.h"
+#include "game/core/PoolTypes.h"
 #include "game/resources/HarvestFixture.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -136,6 +140,22 @@ TEST_F(ResourceStorageTest, ARequestsCoinsComeOneEveryTenthOfASecondAndArePaidAt
   Seconds(1.5);
   EXPECT_EQ(Wallet().coins, coins + 12);
   EXPECT_EQ(Popups(), std::vector<std::string>{"+12"});
+}
+
+// A storage reserves its room when it starts (in the pool of its kind, its lists, its grid), so
+// filling it to the brim, items hopping in frame by frame, allocates nothing.
+TEST_F(ResourceStorageTest, FillingItToCapacityAllocatesNothing) {
+  Frames(2);
+  const int room = Storage().maxCapacity;
+  ASSERT_GE(Manager::PoolManager()->CountAll(PoolTypes::Key_Coin), room);
+  const long long before = camp::heap::Allocations();
+  for (int i = 0; i < room; ++i) {
+    Storage().MakeItem({30, 0, 5}, 2);
+    Frames(1);
+  }
+  Frames(30);
+  EXPECT_EQ(camp::heap::Allocations() - before, 0);
+  EXPECT_EQ(Storage().StoredCount(), room);
 }
 
 TEST_F(ResourceStorageTest, AnItemsVisualHopsFromWhereItCameIntoItsSlot) {

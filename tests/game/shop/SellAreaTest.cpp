@@ -1,8 +1,10 @@
 // The counter: restocking rate and caps, the entry timer, props and labels, and its saved stock.
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "game/persistence/GameData.h"
 #include "game/shop/ShopFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -45,6 +47,28 @@ TEST_F(SellAreaTest, RestocksOneUnitPerPassUpToCapacityAfterTheEntryTimer) {
   EXPECT_EQ(Good(0).currentCount, 10);
   EXPECT_EQ(Ledger().GetResourceCount(ResourceType::Wood), 3);
   EXPECT_EQ(Label("WoodLabel"), "10/10");
+}
+
+// A visit runs in the counter's own routine and its flying units come from the counter's
+// reservation: no visit makes a collectible, and once the player has restocked it once, a later
+// visit (the timer, every pass, the flying units) allocates nothing.
+TEST_F(SellAreaTest, ALaterVisitAllocatesNothing) {
+  Carry(ResourceType::Wood, 50);
+  auto visit = [] {
+    Good(0).currentCount = 5;
+    PlayerAtCounter(true);
+    Seconds(2);
+    PlayerAtCounter(false);
+    Seconds(1);
+  };
+  const std::size_t objects = World::Objects().size();
+  visit();  // the counter reserved its flights when it started: even the first visit makes none
+  EXPECT_EQ(World::Objects().size(), objects);
+  const long long before = camp::heap::Allocations();
+  visit();
+  EXPECT_EQ(camp::heap::Allocations() - before, 0);
+  EXPECT_EQ(Good(0).currentCount, 10);
+  EXPECT_EQ(Ledger().GetResourceCount(ResourceType::Wood), 40);
 }
 
 TEST_F(SellAreaTest, LeavingWithinTheTimerResetsItAndMovesNothing) {

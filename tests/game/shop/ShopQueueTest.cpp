@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "game/resources/Coin.h"
 #include "game/shop/ShopFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -108,6 +109,25 @@ TEST_F(ShopQueueTest, AServedRequestTakesItsUnitsThenPaysOneCoinPerUnitASecondLa
     }
   Seconds(0.5);
   EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(Queue(1).UndeliveredCoins(), 0);
+}
+
+// Once a queue has served one request, the next (asking, serving, the ring, every coin of the
+// payment) allocates nothing: payments run in the queue's own routine.
+TEST_F(ShopQueueTest, ALaterRequestAllocatesNothingFromAskingToItsLastCoin) {
+  Good(0).currentCount = 10;
+  auto serve = [] {
+    const int served = Queue(1).ServedCount();
+    Queue(1).GetCustomerRequest(nullptr);
+    while (Queue(1).ServedCount() == served) Frames(1);
+    Seconds(2);
+  };
+  serve();
+  const int stored = Coins().StoredCount();
+  const long long before = camp::heap::Allocations();
+  serve();
+  EXPECT_EQ(camp::heap::Allocations() - before, 0);
+  EXPECT_GE(Coins().StoredCount(), stored + ShopQueue::kMinQuantity);
   EXPECT_EQ(Queue(1).UndeliveredCoins(), 0);
 }
 
