@@ -40,6 +40,7 @@ class PhysicsWorld {
     Collider::LocalKey key;
     Bounds aabb;
     SpatialGrid::CellRect cells;
+    int nextOnTransform = -1;  ///< slot of the next collider on the same transform, or -1
   };
 
   /// What a query needs of each collider it finds, kept in a small table of its own (index by
@@ -58,6 +59,7 @@ class PhysicsWorld {
   struct Pose {
     const Transform* transform = nullptr;  ///< null: a free slot
     std::uint64_t syncedAt = 0;            ///< transform stamp the shape was computed at
+    std::uint64_t queuedIn = 0;            ///< the sync round that last queued it for a refresh
   };
 
   /// The collider's object became active or inactive in the hierarchy.
@@ -66,7 +68,9 @@ class PhysicsWorld {
   static void BodyChanged(const GameObject& object, bool controller, int delta);
 
   /// Brings cached poses up to date when any transform changed since the last sync (queries and
-  /// moves call it; shape fields are re-read by SyncAll).
+  /// moves call it; shape fields are re-read by SyncAll). Costs what moved: the colliders at and
+  /// below the transforms changed since (Transform::moved), unless bodies or the hierarchy
+  /// changed, which re-reads every collider's body owner.
   static void Sync();
   /// Re-reads every collider, shape fields included.
   static void SyncAll();
@@ -114,6 +118,8 @@ class PhysicsWorld {
  private:
   static void Refresh(Entry& e, bool readFields);
   static void SyncEntries(bool readFields);
+  static void SyncMoved();
+  static void QueueMoved(std::uint64_t round, bool list);
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);

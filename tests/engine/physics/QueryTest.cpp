@@ -96,6 +96,40 @@ TEST_F(QueryTest, QueriesSeeMovesRotationScaleAndParentsAtOnce) {
   EXPECT_FALSE(Physics::CheckSphere({-20, 0, 1.6f}, 0.01f));
 }
 
+// Between hierarchy changes a query refreshes only the colliders at or below what moved: each of
+// them must still follow, two colliders on one object and deep children included, also after a
+// moved object was destroyed before the query and after one of two colliders left its object.
+TEST_F(QueryTest, QueriesFollowEveryColliderBelowWhatMovedSinceTheLastQuery) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* mid = GameObject::Create("Mid");
+  mid->transform().SetParent(&root->transform());
+  Collider* pair = Box("Pair", {0, 0, 0}, {1, 1, 1});
+  pair->transform().SetParent(&mid->transform());
+  auto* second = pair->gameObject().AddComponent<SphereCollider>();
+  second->center = {0, 0, 3};
+  second->radius = 0.5f;
+  Collider* still = Sphere("Still", {-10, 0, 0}, 0.5f);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));  // synced; no hierarchy change after this
+  root->transform().SetPosition({10, 0, 0});
+  GameObject* gone = GameObject::Create("Gone");
+  gone->transform().SetPosition({1, 1, 1});  // listed as moved, then destroyed before the query
+  World::DestroyImmediate(gone);
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+  EXPECT_EQ(Names(Physics::OverlapSphere({10, 0, 0}, 0.1f)), (std::vector<std::string>{"Pair"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({10, 0, 3}, 0.1f)), (std::vector<std::string>{"Pair"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({-10, 0, 0}, 0.1f)), (std::vector<std::string>{"Still"}));
+  // The box leaves; the sphere on the same object still follows its parent's moves.
+  Destroy(pair->gameObject().GetComponent<BoxCollider>());
+  Frames(1);
+  mid->transform().SetLocalPosition({0, 0, 5});
+  EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.1f));
+  EXPECT_FALSE(Physics::CheckSphere({10, 0, 3}, 0.1f));
+  EXPECT_TRUE(Physics::CheckSphere({10, 0, 8}, 0.1f));
+  still->transform().SetPosition({-20, 0, 0});
+  EXPECT_TRUE(Physics::CheckSphere({-20, 0, 0}, 0.1f));
+  EXPECT_FALSE(Physics::CheckSphere({-10, 0, 0}, 0.1f));
+}
+
 // Exact sphere tests against each shape, near the surface on both sides.
 TEST_F(QueryTest, OverlapIsExactForEachShape) {
   Box("Box", {0, 0, 0}, {2, 2, 2});
