@@ -232,6 +232,7 @@ void ReportPerQuery(benchmark::State& state, long long frames, long long allocat
   const double queries = static_cast<double>(frames) * kQueries;
   state.counters["per_query"] = benchmark::Counter(queries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs/query"] = static_cast<double>(allocations) / queries;
+  state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["hits/query"] = static_cast<double>(hits) / queries;
 }
 
@@ -245,8 +246,8 @@ bool Checked(benchmark::State& state) {
 }
 
 // Frames for the movers to cross the area many times (at 0.025 a frame on average, one crossing
-// takes some 4,000), so every cell they reach has been entered once before timing: a cell gets its
-// storage when the first collider enters it, and keeps it.
+// takes some 4,000) before timing, so the timed frames see the movers spread as they stay. (The
+// grid no longer needs this to stop allocating: its storage is reserved from the colliders' sizes.)
 constexpr int kCrossingFrames = 40000;
 
 // Warms up with frames of `move` alone (the movers cross the area), then full frames (the query
@@ -295,6 +296,9 @@ void BM_OverlapOurs(benchmark::State& state, float cellSize) {
 }
 BENCHMARK_CAPTURE(BM_OverlapOurs, cell_2_5, kTunedCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OverlapOurs, default_cell_4, kDefaultCell)->Unit(benchmark::kMicrosecond);
+// Cells finer and coarser than the colliders: allocations must stay at zero there too.
+BENCHMARK_CAPTURE(BM_OverlapOurs, cell_1, 1.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OverlapOurs, cell_8, 8.0f)->Unit(benchmark::kMicrosecond);
 
 // The frame's move and sync alone (one empty query makes the world read the moves).
 void BM_OverlapOursMovesOnly(benchmark::State& state, float cellSize) {

@@ -20,6 +20,16 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return _worldMatrix;
 }
 
+Transform::~Transform() {
+  if (_movedIndex >= 0) _moved[static_cast<std::size_t>(_movedIndex)] = nullptr;
+}
+
+void Transform::ClearMoved() {
+  for (Transform* t : _moved)
+    if (t) t->_movedIndex = -1;
+  _moved.clear();
+}
+
 void Transform::MarkStale() {
   _matrixStale = _rotationStale = true;
   for (Transform* child : _children)

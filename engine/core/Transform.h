@@ -107,6 +107,16 @@ class Transform final : public Component {
   static std::uint64_t poseStamp() { return _poseStamp; }
   /// Bumped by every SetParent that changes a parent (lets physics skip unchanged hierarchies).
   static std::uint64_t hierarchyStamp() { return _hierarchyStamp; }
+  /// Transforms whose local pose or parent changed since the last ClearMoved, each once, in the
+  /// order of their first change; the entries of transforms destroyed since are null. Lets
+  /// physics refresh only the colliders at or below them.
+  static const std::vector<Transform*>& moved() { return _moved; }
+  static void ClearMoved();
+
+  Transform() = default;
+  ~Transform() override;
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
  private:
   friend class GameObject;
@@ -126,8 +136,14 @@ class Transform final : public Component {
   mutable bool _rotationStale = true;
   static inline std::uint64_t _poseStamp = 0;
   static inline std::uint64_t _hierarchyStamp = 0;
+  static inline std::vector<Transform*> _moved;
+  std::int32_t _movedIndex = -1;  // place in _moved, or -1
   void Touch() {
     _changedAt = ++_poseStamp;
+    if (_movedIndex < 0) {
+      _movedIndex = static_cast<std::int32_t>(_moved.size());
+      _moved.push_back(this);
+    }
     if (!_matrixStale || !_rotationStale) MarkStale();
   }
   void MarkStale();

@@ -135,7 +135,7 @@ Vector3 NavMeshAgent::destination() const { return _hasOrder ? _destination : tr
 void NavMeshAgent::ResetPath() {
   if (isOnNavMesh()) _surface->_crowd->crowd().resetMoveTarget(_index);
   _hasOrder = false;
-  _arrived = false;
+  _arrived = _parked = false;
   _orderLost = false;
 }
 
@@ -165,7 +165,7 @@ bool NavMeshAgent::RequestTarget() {
   if (!hit) return false;
   const float point[3] = {hit->position.x, hit->position.y, hit->position.z};
   crowd.crowd().requestMoveTarget(_index, hit->polygon, point);
-  _arrived = false;
+  _arrived = _parked = false;
   _finalStretch = false;
   return true;
 }
@@ -182,6 +182,7 @@ float NavMeshAgent::remainingDistance() const {
   if (!_hasOrder) return 0;
   const dtCrowdAgent* a = crowdAgent();
   if (!a) return kInfinity;
+  if (_parked) return dtVdist(a->npos, &_parkedEnd.x);
   switch (a->targetState) {
     case DT_CROWDAGENT_TARGET_VALID: return DistanceLeft();
     case DT_CROWDAGENT_TARGET_NONE:
@@ -199,7 +200,7 @@ bool NavMeshAgent::pathPending() const {
 bool NavMeshAgent::hasPath() const {
   const dtCrowdAgent* a = crowdAgent();
   return _hasOrder && a &&
-         (a->targetState == DT_CROWDAGENT_TARGET_VALID || a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         (_parked || a->targetState == DT_CROWDAGENT_TARGET_VALID || a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
           a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 }
 
@@ -247,7 +248,10 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   // On its last stretch the agent heads straight for its end: the avoidance also keeps agents a
   // radius away from the mesh's edges, and would hold it short of an end on an edge (where every
   // sampled destination off the mesh lies).
-  if (avoidance != AvoidanceQuality::None && !_finalStretch) {
+  // Only a walking agent samples velocities: one held at top speed 0 (arrived, stopped) has
+  // only the zero velocity to choose from, and one without an order stands where it is (the
+  // walkers steer round it). A crowd at rest then costs little more than its neighbour grid.
+  if (avoidance != AvoidanceQuality::None && !_finalStretch && _hasOrder && p.maxSpeed > 0) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
@@ -293,6 +297,7 @@ void NavMeshAgent::Leave() {
   if (_surface && _surface->_crowd) _surface->_crowd->Remove(*this);
   _surface = nullptr;
   _index = -1;
+  _parked = false;
 }
 
 void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
@@ -312,6 +317,7 @@ void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
 void NavMeshAgent::Dropped() {
   _surface = nullptr;
   _index = -1;
+  _parked = false;
   if (_hasOrder) _orderLost = true;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
 }
@@ -363,6 +369,10 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
       if (step != 0) t.SetRotation(math::AngleAxis(current + step, Vector3(0, 1, 0)));
     }
   }
+  if (_parked) {
+    if (dtVdist(a->npos, &_parkedEnd.x) > std::max(stoppingDistance, kArriveMin) + kPushedBack) RequestTarget();
+    return;
+  }
   if (!_hasOrder || a->targetState != DT_CROWDAGENT_TARGET_VALID) {
     _finalStretch = false;
     return;
@@ -374,6 +384,14 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
     if (nearEnd && left <= std::max(stoppingDistance, kArriveMin)) _arrived = true;  // brakes from the next step on
   } else if (left > std::max(stoppingDistance, kArriveMin) + kPushedBack) {
     _arrived = false;  // pushed away by others: walk back
+  } else if (a->vel[0] == 0 && a->vel[1] == 0 && a->vel[2] == 0) {
+    // At rest on arrival (top speed 0: it would not move again unless pushed): the crowd can
+    // drop the target.
+    const float* end = a->corridor.getTarget();
+    _parkedEnd = Vector3(end[0], end[1], end[2]);
+    crowd.crowd().resetMoveTarget(_index);
+    _parked = true;
+    _finalStretch = false;
   }
 }
 

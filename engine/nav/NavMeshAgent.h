@@ -117,6 +117,10 @@ class NavMeshAgent final : public Behaviour {
   bool _arrived = false;
   bool _finalStretch = false;          // on the last stretch: no avoidance
   bool _orderLost = false;             // order kept while off the mesh, renewed on joining
+  // Arrived and at rest: the crowd holds no target for it (so it skips the agent's corners and
+  // path upkeep); the walk's end is kept here, and a push away from it asks for the path again.
+  bool _parked = false;
+  Vector3 _parkedEnd{0};
   bool _registered = false;
   Vector3 _written{std::numeric_limits<float>::quiet_NaN()};  // last position written to the transform
 };

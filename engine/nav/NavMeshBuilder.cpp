@@ -184,8 +184,11 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry& geometry, const
     rcMarkConvexPolyArea(&ctx, o.footprint.data(), static_cast<int>(o.footprint.size() / 3), o.minY - settings.agentHeight,
                          o.maxY + ch, RC_NULL_AREA, *compact);
   if (walkableRadius > 0 && !rcErodeWalkableArea(&ctx, walkableRadius, *compact)) return fail("erode the walkable area");
-  if (!rcBuildDistanceField(&ctx, *compact)) return fail("build the distance field");
-  if (!rcBuildRegions(&ctx, *compact, 0, kMinRegion * kMinRegion, kMergeRegion * kMergeRegion)) return fail("build regions");
+  // Monotone partitioning: no distance field and no watershed, which were 44 % of a bake of the
+  // camp's open floors. (Layer partitioning costs as little there but minutes with hundreds of
+  // obstacles.)
+  if (!rcBuildRegionsMonotone(&ctx, *compact, 0, kMinRegion * kMinRegion, kMergeRegion * kMergeRegion))
+    return fail("build regions");
 
   std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *compact, kEdgeMaxError, static_cast<int>(kEdgeMaxLength / cs), *contours))

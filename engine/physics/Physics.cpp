@@ -53,11 +53,13 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Gives a query's scratch room for every collider, so no query of a warm world allocates (the room
-// grows only when colliders are added).
+// Gives a query's scratch room for every collider, so no query of a warm world allocates. The room
+// grows when colliders are added, by doubling: a pool handing out new objects one at a time does
+// not make every query after each of them allocate.
 template <class T>
 void RoomForAll(std::vector<T>& scratch) {
-  if (scratch.capacity() < PhysicsWorld::slotCount()) scratch.reserve(PhysicsWorld::slotCount());
+  if (scratch.capacity() < PhysicsWorld::slotCount())
+    scratch.reserve(std::max(PhysicsWorld::slotCount(), 2 * scratch.capacity()));
 }
 
 bool Accepts(const PhysicsWorld::Entry& e, LayerMask mask, bool triggers) {
@@ -76,10 +78,18 @@ void CollectOverlaps(const Vector3& position, float radius, LayerMask mask, Quer
   const bool everyLayer = mask.value == Physics::AllLayers;
   RoomForAll(found);
   std::vector<int>& ids = State().ids;
-  if (ids.size() < PhysicsWorld::slotCount() + 1) ids.resize(PhysicsWorld::slotCount() + 1);
-  const std::size_t n = PhysicsWorld::grid().Collect(
-      {position, Vector3(radius)},
-      [&](const SpatialGrid::Item& it) { return PhysicsWorld::ItemOverlapsSphere(it, position, radius); }, ids.data());
+  if (ids.size() < PhysicsWorld::slotCount() + 1) ids.resize(std::max(PhysicsWorld::slotCount() + 1, 2 * ids.size()));
+  // Spheres and axis-aligned boxes are decided from the cells' copies; other shapes from the entry.
+  struct Sphere {
+    Vector3 center;
+    float radius;
+  };
+  const Sphere sphere{position, radius};
+  const SpatialGrid::ExactTest exact = [](const void* context, int slot) {
+    const auto& s = *static_cast<const Sphere*>(context);
+    return shapes::OverlapsSphere(PhysicsWorld::entry(slot).shape, s.center, s.radius);
+  };
+  const std::size_t n = PhysicsWorld::grid().CollectSphere(position, radius, exact, &sphere, ids.data());
   const PhysicsWorld::Hot* hot = PhysicsWorld::hot();
   for (std::size_t i = 0; i < n; ++i) {
     const PhysicsWorld::Hot& h = hot[ids[i]];

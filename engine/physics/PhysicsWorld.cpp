@@ -31,6 +31,10 @@ struct WorldState {
   std::unordered_map<const GameObject*, BodyCount> bodies;
   std::vector<int> candidates;
   std::vector<int> moved;  // sync scratch
+  std::vector<const Transform*> stack;  // sync scratch: a moved subtree's walk
+  std::uint64_t syncRound = 0;
+  // First collider slot on each transform that has one (Entry::nextOnTransform links the rest).
+  std::unordered_map<const Transform*, int> onTransform;
   // Colliders added since the last sync: their shape fields are read again at the next one, as
   // code typically sets them right after AddComponent.
   std::vector<std::pair<int, std::uint64_t>> fresh;
@@ -47,7 +51,7 @@ WorldState& State() {
   return state;
 }
 
-// How much of the shape the grid's copy of the box says (see ItemOverlapsSphere).
+// How much of the shape the grid's copy of the box says (see SpatialGrid::ShapeTag).
 int TagOf(const WorldShape& s) {
   if (s.kind == ShapeKind::Sphere) return PhysicsWorld::kSphere;
   if (s.kind == ShapeKind::Box && s.axes[0] == Vector3(1, 0, 0) && s.axes[1] == Vector3(0, 1, 0) &&
@@ -147,6 +151,10 @@ void PhysicsWorld::Add(Collider& c) {
   e.bodyOwner = FindBodyOwner(e);
   s.poses[static_cast<std::size_t>(slot)] = Pose{e.transform, Transform::poseStamp()};
   c._physicsSlot = slot;
+  if (auto [it, added] = s.onTransform.try_emplace(e.transform, slot); !added) {
+    e.nextOnTransform = it->second;
+    it->second = slot;
+  }
   s.fresh.emplace_back(slot, e.seq);
 }
 
@@ -158,6 +166,21 @@ void PhysicsWorld::Remove(Collider& c) {
     return;
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   const std::uint64_t seq = e.seq;
+  if (auto it = s.onTransform.find(e.transform); it != s.onTransform.end()) {
+    if (it->second == slot) {
+      if (e.nextOnTransform < 0) s.onTransform.erase(it);
+      else it->second = e.nextOnTransform;
+    } else {
+      for (int at = it->second; at >= 0;) {
+        Entry& link = s.entries[static_cast<std::size_t>(at)];
+        if (link.nextOnTransform == slot) {
+          link.nextOnTransform = e.nextOnTransform;
+          break;
+        }
+        at = link.nextOnTransform;
+      }
+    }
+  }
   s.grid.Remove(slot, e.cells);
   e = Entry{};
   s.hot[static_cast<std::size_t>(slot)] = Hot{};
@@ -218,15 +241,20 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   constexpr std::size_t kAhead = 8;
   const std::size_t count = s.poses.size();
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
+  if (s.stack.capacity() < count) s.stack.reserve(count);  // nor, as a rule, the moved subtrees' walks
   const Pose* poses = s.poses.data();
+  // Without owner changes the moved transforms' subtrees say which colliders moved, and the walk
+  // reads no transform at all.
+  const std::uint64_t round = ++s.syncRound;
+  if (!owners) QueueMoved(round, false);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count)
+    if (owners && i + kAhead < count)
       if (const Transform* t = poses[i + kAhead].transform)
         for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
     if (!poses[i].transform) continue;
     // Only a collider that moved, or whose shape fields changed, is refreshed (and its cells
     // fetched): a step's re-read of every collider's fields costs one comparison each.
-    bool changed = ChainMoved(poses[i]);
+    bool changed = owners ? ChainMoved(poses[i]) : poses[i].queuedIn == round;
     if (!changed && readFields) {
       const Collider& c = *s.hot[i].collider;
       changed = !(c.localKey() == s.entries[i].key);
@@ -240,9 +268,44 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   }
   for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], readFields);
   s.moved.clear();
+  Transform::ClearMoved();
   s.syncedStamp = Transform::poseStamp();
   s.syncedBodyEpoch = s.bodyEpoch;
   s.syncedHierarchy = Transform::hierarchyStamp();
+}
+
+// Marks (pose.queuedIn = round) the colliders at and below each transform changed since the last
+// sync; with `list`, also appends their slots to the sync's scratch list.
+void PhysicsWorld::QueueMoved(std::uint64_t round, bool list) {
+  WorldState& s = State();
+  for (const Transform* changed : Transform::moved()) {
+    if (!changed) continue;
+    s.stack.push_back(changed);
+    while (!s.stack.empty()) {
+      const Transform* t = s.stack.back();
+      s.stack.pop_back();
+      if (auto it = s.onTransform.find(t); it != s.onTransform.end()) {
+        for (int slot = it->second; slot >= 0; slot = s.entries[static_cast<std::size_t>(slot)].nextOnTransform) {
+          Pose& pose = s.poses[static_cast<std::size_t>(slot)];
+          if (pose.queuedIn == round) continue;
+          pose.queuedIn = round;
+          if (list) s.moved.push_back(slot);
+        }
+      }
+      for (const Transform* child : t->children()) s.stack.push_back(child);
+    }
+  }
+}
+
+// The colliders at and below what moved, refreshed in slot order (as the whole walk does).
+void PhysicsWorld::SyncMoved() {
+  WorldState& s = State();
+  QueueMoved(++s.syncRound, true);
+  std::sort(s.moved.begin(), s.moved.end());
+  for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], false);
+  s.moved.clear();
+  Transform::ClearMoved();
+  s.syncedStamp = Transform::poseStamp();
 }
 
 void PhysicsWorld::Sync() {
@@ -251,7 +314,8 @@ void PhysicsWorld::Sync() {
     if (Entry& e = s.entries[static_cast<std::size_t>(slot)]; e.collider && e.seq == seq) Refresh(e, true);
   s.fresh.clear();
   if (Transform::poseStamp() == s.syncedStamp && s.bodyEpoch == s.syncedBodyEpoch) return;
-  SyncEntries(false);
+  if (s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy) SyncEntries(false);
+  else SyncMoved();
 }
 
 void PhysicsWorld::SyncAll() {
@@ -262,8 +326,9 @@ void PhysicsWorld::SyncAll() {
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
   s.candidates.clear();
-  // Room for every collider: a warm world's queries never grow it.
-  if (s.candidates.capacity() < s.entries.size()) s.candidates.reserve(s.entries.size());
+  // Room for every collider: a warm world's queries never grow it (doubling as colliders are added).
+  if (s.candidates.capacity() < s.entries.size())
+    s.candidates.reserve(std::max(s.entries.size(), 2 * s.candidates.capacity()));
   s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
   return s.candidates;
 }
@@ -376,6 +441,10 @@ void PhysicsWorld::Reset() {
   s.hot.clear();
   s.poses.clear();
   s.freeSlots.clear();
+  s.onTransform.clear();
+  s.moved.clear();
+  s.stack.clear();
+  Transform::ClearMoved();
   s.grid.Reset(kDefaultCellSize);
   s.syncedStamp = ~std::uint64_t{0};
   s.syncedHierarchy = ~std::uint64_t{0};

@@ -40,6 +40,7 @@ class PhysicsWorld {
     Collider::LocalKey key;
     Bounds aabb;
     SpatialGrid::CellRect cells;
+    int nextOnTransform = -1;  ///< slot of the next collider on the same transform, or -1
   };
 
   /// What a query needs of each collider it finds, kept in a small table of its own (index by
@@ -58,6 +59,7 @@ class PhysicsWorld {
   struct Pose {
     const Transform* transform = nullptr;  ///< null: a free slot
     std::uint64_t syncedAt = 0;            ///< transform stamp the shape was computed at
+    std::uint64_t queuedIn = 0;            ///< the sync round that last queued it for a refresh
   };
 
   /// The collider's object became active or inactive in the hierarchy.
@@ -66,7 +68,9 @@ class PhysicsWorld {
   static void BodyChanged(const GameObject& object, bool controller, int delta);
 
   /// Brings cached poses up to date when any transform changed since the last sync (queries and
-  /// moves call it; shape fields are re-read by SyncAll).
+  /// moves call it; shape fields are re-read by SyncAll). Costs what moved: the colliders at and
+  /// below the transforms changed since (Transform::moved), unless bodies or the hierarchy
+  /// changed, which re-reads every collider's body owner.
   static void Sync();
   /// Re-reads every collider, shape fields included.
   static void SyncAll();
@@ -85,19 +89,11 @@ class PhysicsWorld {
   static std::size_t slotCount();
   /// The broadphase; item ids are slots, tags say how exact the item's box is (GridTag).
   static const SpatialGrid& grid();
-  enum GridTag : int { kShapeInEntry = 0, kAxisAlignedBox = 1, kSphere = 2 };
-  /// Exact sphere test of a grid item, from the cell's copy where the tag allows it (so it needs
-  /// no box test first). Spheres and axis-aligned boxes share one test without branches: a box
-  /// grown by a radius (a sphere is a box of no size grown by its radius; the arithmetic is the
-  /// plain sphere test's).
-  static bool ItemOverlapsSphere(const SpatialGrid::Item& it, const Vector3& c, float r) {
-    if (it.tag == kShapeInEntry) [[unlikely]]
-      return SpatialGrid::Touches(it, Bounds{c, Vector3(r)}) && shapes::OverlapsSphere(entry(it.id).shape, c, r);
-    const float round = it.tag == kSphere ? it.extents.x : 0.0f;
-    const Vector3 outside = glm::max(math::Abs(c - it.center) - (it.extents - Vector3(round)), Vector3(0));
-    const float reach = r + round;
-    return glm::dot(outside, outside) <= reach * reach;
-  }
+  enum GridTag : int {
+    kShapeInEntry = SpatialGrid::kBoundedShape,
+    kAxisAlignedBox = SpatialGrid::kBoxShape,
+    kSphere = SpatialGrid::kSphereShape,
+  };
   /// Enabled, on an active object.
   static bool Present(const Entry& e);
 
@@ -122,6 +118,8 @@ class PhysicsWorld {
  private:
   static void Refresh(Entry& e, bool readFields);
   static void SyncEntries(bool readFields);
+  static void SyncMoved();
+  static void QueueMoved(std::uint64_t round, bool list);
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);

@@ -23,18 +23,11 @@ void SpatialGrid::Reset(float cellSize) {
   _inverse = 1.0f / _cellSize;
   _x0 = _z0 = _w = _h = 0;
   _cells.clear();
+  _chunks.clear();
+  _free = -1;
+  _most.clear();
+  _reserved = 0;
   _large.clear();
-  _cellCapacity = kCellCapacity;
-}
-
-void SpatialGrid::Reserve(std::vector<Item>& items) {
-  if (items.size() < items.capacity()) return;
-  if (items.size() >= _cellCapacity) {
-    _cellCapacity = 2 * (items.size() + 1);
-    for (std::vector<Item>& cell : _cells)
-      if (cell.capacity() > 0) cell.reserve(_cellCapacity);
-  }
-  items.reserve(_cellCapacity);
 }
 
 bool SpatialGrid::Covering(const Bounds& box, CellRect& r) const {
@@ -61,11 +54,11 @@ bool SpatialGrid::Cover(const CellRect& r) {
   nx0 -= mx, nx1 += mx, nz0 -= mz, nz1 += mz;
   const long long w = nx1 - nx0 + 1, h = nz1 - nz0 + 1;
   if (w * h > kMaxDenseCells) return false;
-  std::vector<std::vector<Item>> cells(static_cast<std::size_t>(w * h));
+  std::vector<Cell> cells(static_cast<std::size_t>(w * h));
   for (int z = 0; z < _h; ++z)
     for (int x = 0; x < _w; ++x)
       cells[static_cast<std::size_t>((z + _z0 - nz0) * w + (x + _x0 - nx0))] =
-          std::move(_cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x)]);
+          _cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x)];
   _cells = std::move(cells);
   _x0 = static_cast<int>(nx0);
   _z0 = static_cast<int>(nz0);
@@ -81,9 +74,88 @@ SpatialGrid::CellRect SpatialGrid::RectOf(const Bounds& box) {
     r.large = true;
     return r;
   }
+  // An inverted box (negative extents) covers no cell; the dense array must not be laid out for it.
+  if (r.x1 < r.x0 || r.z1 < r.z0) return r;
   const long long count = (static_cast<long long>(r.x1) - r.x0 + 1) * (static_cast<long long>(r.z1) - r.z0 + 1);
   r.large = count > kMaxCellsPerItem || !Cover(r);
   return r;
+}
+
+int SpatialGrid::MostCells(const Bounds& box) const {
+  // A span of length L covers at most floor(L / cell) + 1 cells; one more for rounding.
+  auto along = [&](float extent) {
+    const float cells = std::clamp(2 * extent * _inverse, 0.0f, static_cast<float>(kMaxCellsPerItem));
+    return static_cast<int>(cells) + 2;
+  };
+  return along(box.extents.x) * along(box.extents.z);
+}
+
+void SpatialGrid::Write(Chunk& ch, int k, const Item& it) {
+  ch.id[k] = it.id;
+  ch.x0[k] = it.x0;
+  ch.z0[k] = it.z0;
+  ch.tag[k] = it.tag;
+  ch.cx[k] = it.center.x;
+  ch.cy[k] = it.center.y;
+  ch.cz[k] = it.center.z;
+  ch.ex[k] = it.extents.x;
+  ch.ey[k] = it.extents.y;
+  ch.ez[k] = it.extents.z;
+  ch.round[k] = it.tag == kSphereShape ? it.extents.x : 0.0f;
+}
+
+int SpatialGrid::TakeChunk() {
+  if (_free >= 0) {
+    const int c = _free;
+    _free = _chunks[static_cast<std::size_t>(c)].next;
+    _chunks[static_cast<std::size_t>(c)] = Chunk{};
+    return c;
+  }
+  _chunks.emplace_back();
+  return static_cast<int>(_chunks.size()) - 1;
+}
+
+void SpatialGrid::AddToCell(Cell& cell, const Item& it) {
+  const int lane = cell.count % kLanes;
+  if (lane == 0) {
+    const int c = TakeChunk();
+    if (cell.head < 0)
+      cell.head = c;
+    else
+      _chunks[static_cast<std::size_t>(cell.tail)].next = c;
+    cell.tail = c;
+  }
+  Write(_chunks[static_cast<std::size_t>(cell.tail)], lane, it);
+  ++cell.count;
+}
+
+void SpatialGrid::RemoveFromCell(Cell& cell, int item) {
+  int c = cell.head;
+  int k = 0;
+  for (int left = cell.count; left > 0; left -= kLanes, c = _chunks[static_cast<std::size_t>(c)].next) {
+    const Chunk& ch = _chunks[static_cast<std::size_t>(c)];
+    for (k = 0; k < std::min(left, kLanes) && ch.id[k] != item; ++k) {
+    }
+    if (k < std::min(left, kLanes)) break;
+  }
+  if (c < 0 || cell.count == 0) return;
+  // The last item takes the removed one's place, as in a list erased by swapping with its back.
+  Chunk& tail = _chunks[static_cast<std::size_t>(cell.tail)];
+  const int last = (cell.count - 1) % kLanes;
+  Write(_chunks[static_cast<std::size_t>(c)], k, ItemAt(tail, last));
+  if (--cell.count % kLanes != 0) return;
+  // The tail chunk is empty: back to the pool.
+  const int freed = cell.tail;
+  if (cell.head == freed) {
+    cell.head = cell.tail = -1;
+  } else {
+    int prev = cell.head;
+    while (_chunks[static_cast<std::size_t>(prev)].next != freed) prev = _chunks[static_cast<std::size_t>(prev)].next;
+    _chunks[static_cast<std::size_t>(prev)].next = -1;
+    cell.tail = prev;
+  }
+  _chunks[static_cast<std::size_t>(freed)].next = _free;
+  _free = freed;
 }
 
 void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int tag) {
@@ -92,30 +164,48 @@ void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int 
     _large.push_back(entry);
     return;
   }
+  // Room for every chunk the items could need at once: a chunk in use holds one item at least,
+  // and an item is in at most MostCells cells (or the cells it takes now, if ever more).
+  const long long taken =
+      (static_cast<long long>(rect.x1) - rect.x0 + 1) * (static_cast<long long>(rect.z1) - rect.z0 + 1);
+  const int most = std::max(MostCells(box), static_cast<int>(taken));
+  const auto slot = static_cast<std::size_t>(item);
+  if (_most.size() <= slot) _most.resize(slot + 1, 0);
+  _reserved += static_cast<std::size_t>(most) - static_cast<std::size_t>(_most[slot]);
+  _most[slot] = most;
+  if (_chunks.capacity() < _reserved) _chunks.reserve(std::max(_reserved, 2 * _chunks.capacity()));
   for (int z = rect.z0; z <= rect.z1; ++z)
-    for (int x = rect.x0; x <= rect.x1; ++x) {
-      std::vector<Item>& items = CellAt(x, z);
-      Reserve(items);
-      items.push_back(entry);
-    }
+    for (int x = rect.x0; x <= rect.x1; ++x) AddToCell(_cells[Index(x, z)], entry);
 }
 
 void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int tag) {
-  auto refresh = [&](std::vector<Item>& items) {
-    for (Item& it : items)
+  if (rect.large) {
+    for (Item& it : _large)
       if (it.id == item) {
         it.center = box.center;
         it.extents = box.extents;
         it.tag = tag;
         return;
       }
-  };
-  if (rect.large) {
-    refresh(_large);
     return;
   }
+  const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
   for (int z = rect.z0; z <= rect.z1; ++z)
-    for (int x = rect.x0; x <= rect.x1; ++x) refresh(CellAt(x, z));
+    for (int x = rect.x0; x <= rect.x1; ++x) {
+      const Cell& cell = _cells[Index(x, z)];
+      int left = cell.count;
+      for (int c = cell.head; left > 0; left -= kLanes) {
+        Chunk& ch = _chunks[static_cast<std::size_t>(c)];
+        const I4 here = ch.id == SplatInt(item);
+        int k = 0;
+        while (k < std::min(left, kLanes) && !here[k]) ++k;
+        if (k < std::min(left, kLanes)) {
+          Write(ch, k, entry);
+          break;
+        }
+        c = ch.next;
+      }
+    }
 }
 
 void SpatialGrid::Remove(int item, const CellRect& rect) {
@@ -126,13 +216,51 @@ void SpatialGrid::Remove(int item, const CellRect& rect) {
     return;
   }
   for (int z = rect.z0; z <= rect.z1; ++z)
-    for (int x = rect.x0; x <= rect.x1; ++x) {
-      std::vector<Item>& items = CellAt(x, z);
-      if (auto it = std::find_if(items.begin(), items.end(), same); it != items.end()) {
-        *it = items.back();
-        items.pop_back();
+    for (int x = rect.x0; x <= rect.x1; ++x) RemoveFromCell(_cells[Index(x, z)], item);
+  if (const auto slot = static_cast<std::size_t>(item); slot < _most.size()) {
+    _reserved -= static_cast<std::size_t>(_most[slot]);
+    _most[slot] = 0;
+  }
+}
+
+std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
+                                       int* out) const {
+  std::size_t n = 0;
+  const Bounds box{center, Vector3(radius)};
+  for (const Item& it : _large) {
+    out[n] = it.id;
+    n += static_cast<std::size_t>(it.tag == kBoundedShape ? Touches(it, box) && exact(context, it.id)
+                                                          : ShapeTouchesSphere(it, center, radius));
+  }
+  CellRect q;
+  if (!Covering(box, q)) return n;
+  const CellSpan span = ClipAndPrefetch(q);
+  const F4 qx = Splat(center.x), qy = Splat(center.y), qz = Splat(center.z), r = Splat(radius);
+  for (int z = span.z0; z <= span.z1; ++z)
+    for (int x = span.x0; x <= span.x1; ++x) {
+      const Cell& cell = _cells[Index(x, z)];
+      int left = cell.count;
+      for (int c = cell.head; left > 0; left -= kLanes) {
+        const Chunk& ch = _chunks[static_cast<std::size_t>(c)];
+        // The box grown by the radius, four at once (what ShapeTouchesSphere does for one).
+        const F4 dx = Abs(qx - ch.cx), dy = Abs(qy - ch.cy), dz = Abs(qz - ch.cz);
+        const F4 ox = Max0(dx - (ch.ex - ch.round)), oy = Max0(dy - (ch.ey - ch.round)),
+                 oz = Max0(dz - (ch.ez - ch.round));
+        const F4 reach = r + ch.round;
+        const I4 first = FirstHere(ch, q, x, z);
+        const I4 keep = first & (ox * ox + oy * oy + oz * oz <= reach * reach);
+        const I4 bounded = first & (ch.tag == SplatInt(kBoundedShape));
+        for (int k = 0, lanes = std::min(left, kLanes); k < lanes; ++k) {
+          bool hit = keep[k] != 0;
+          if (bounded[k]) [[unlikely]]
+            hit = Touches(ItemAt(ch, k), box) && exact(context, ch.id[k]);
+          out[n] = ch.id[k];
+          n += static_cast<std::size_t>(hit);
+        }
+        c = ch.next;
       }
     }
+  return n;
 }
 
 }  // namespace engine

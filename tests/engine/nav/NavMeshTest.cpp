@@ -312,6 +312,38 @@ TEST_F(NavMeshTest, AgentMovedByHandIsReplacedThereAndKeepsItsOrder) {
   EXPECT_NEAR(Position(agent).z, -6, 0.1f);
 }
 
+// An agent at rest on arrival keeps its path (the crowd holds no target for it meanwhile); one
+// walking through it (no avoidance) pushes it away, and it walks back to its end.
+TEST_F(NavMeshTest, AnAgentAtRestKeepsItsPathAndWalksBackWhenPushed) {
+  Floor();
+  NavMeshAgent* rester = Agent("Rester", {2, 0, 0});
+  ASSERT_TRUE(rester->SetDestination({6, 0, 0}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(rester); }, 60 * 4));
+  Frames(60);
+  EXPECT_TRUE(rester->hasPath());
+  EXPECT_FALSE(rester->pathPending());
+  EXPECT_LE(rester->remainingDistance(), 0.05f);
+  EXPECT_EQ(rester->velocity(), Vector3(0));
+
+  NavMeshAgent* pusher = Agent("Pusher", {2, 0, 0});
+  pusher->avoidance = AvoidanceQuality::None;
+  ASSERT_TRUE(pusher->SetDestination({9, 0, 0.1f}));
+  float farthest = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        farthest = std::max(farthest, glm::length(Position(rester) - Vector3(6, 0, 0)));
+        return Arrived(pusher);
+      },
+      60 * 6));
+  EXPECT_GT(farthest, 0.2f);
+  ASSERT_TRUE(RunUntil([&] { return Arrived(rester) && glm::length(rester->velocity()) == 0; }, 60 * 4));
+  EXPECT_NEAR(Position(rester).x, 6, 0.05f);
+  EXPECT_NEAR(Position(rester).z, 0, 0.05f);
+  rester->ResetPath();
+  EXPECT_FALSE(rester->hasPath());
+  EXPECT_EQ(rester->remainingDistance(), 0);
+}
+
 TEST_F(NavMeshTest, ManyAgentsOutgrowTheCrowdAndAllArrive) {
   Floor();
   std::vector<NavMeshAgent*> agents;

@@ -96,6 +96,40 @@ TEST_F(QueryTest, QueriesSeeMovesRotationScaleAndParentsAtOnce) {
   EXPECT_FALSE(Physics::CheckSphere({-20, 0, 1.6f}, 0.01f));
 }
 
+// Between hierarchy changes a query refreshes only the colliders at or below what moved: each of
+// them must still follow, two colliders on one object and deep children included, also after a
+// moved object was destroyed before the query and after one of two colliders left its object.
+TEST_F(QueryTest, QueriesFollowEveryColliderBelowWhatMovedSinceTheLastQuery) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* mid = GameObject::Create("Mid");
+  mid->transform().SetParent(&root->transform());
+  Collider* pair = Box("Pair", {0, 0, 0}, {1, 1, 1});
+  pair->transform().SetParent(&mid->transform());
+  auto* second = pair->gameObject().AddComponent<SphereCollider>();
+  second->center = {0, 0, 3};
+  second->radius = 0.5f;
+  Collider* still = Sphere("Still", {-10, 0, 0}, 0.5f);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));  // synced; no hierarchy change after this
+  root->transform().SetPosition({10, 0, 0});
+  GameObject* gone = GameObject::Create("Gone");
+  gone->transform().SetPosition({1, 1, 1});  // listed as moved, then destroyed before the query
+  World::DestroyImmediate(gone);
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+  EXPECT_EQ(Names(Physics::OverlapSphere({10, 0, 0}, 0.1f)), (std::vector<std::string>{"Pair"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({10, 0, 3}, 0.1f)), (std::vector<std::string>{"Pair"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({-10, 0, 0}, 0.1f)), (std::vector<std::string>{"Still"}));
+  // The box leaves; the sphere on the same object still follows its parent's moves.
+  Destroy(pair->gameObject().GetComponent<BoxCollider>());
+  Frames(1);
+  mid->transform().SetLocalPosition({0, 0, 5});
+  EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.1f));
+  EXPECT_FALSE(Physics::CheckSphere({10, 0, 3}, 0.1f));
+  EXPECT_TRUE(Physics::CheckSphere({10, 0, 8}, 0.1f));
+  still->transform().SetPosition({-20, 0, 0});
+  EXPECT_TRUE(Physics::CheckSphere({-20, 0, 0}, 0.1f));
+  EXPECT_FALSE(Physics::CheckSphere({-10, 0, 0}, 0.1f));
+}
+
 // Exact sphere tests against each shape, near the surface on both sides.
 TEST_F(QueryTest, OverlapIsExactForEachShape) {
   Box("Box", {0, 0, 0}, {2, 2, 2});
@@ -225,18 +259,28 @@ TEST_F(QueryTest, ShapeFieldsSetAfterAddingAreSeenAtOnceLaterEditsAtTheNextStep)
 // The overlap search keeps its own copy of each collider's present state and tests the cells'
 // box copies; after every kind of change (moves, rotation, objects and parents switched off and on,
 // colliders disabled, layers and trigger flags edited) it must find exactly what a plain test of
-// every collider's shape finds.
+// every collider's shape finds, at cell sizes from much smaller than the colliders to much larger.
 TEST_F(QueryTest, OverlapFindsWhatATestOfEveryShapeFinds) {
   std::mt19937 rng(99);
   std::uniform_real_distribution<float> place(-12, 12), unit(0, 1);
   GameObject* group = GameObject::Create("Group");
   std::vector<Collider*> all;
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < 160; ++i) {
     const Vector3 at(place(rng), place(rng) * 0.1f, place(rng));
-    Collider* c = i % 3 == 0   ? static_cast<Collider*>(Sphere("S", at, 0.3f + unit(rng)))
-                  : i % 3 == 1 ? Box("B", at, Vector3(0.5f + unit(rng), 1, 0.5f + 2 * unit(rng)))
-                               : Box("R", at, Vector3(1, 1, 2));
-    if (i % 3 == 2) c->transform().SetEulerAngles({0, 30, 0});  // rotated: the exact test reads the entry
+    Collider* c = nullptr;
+    switch (i % 4) {
+      case 0: c = Sphere("S", at, 0.3f + unit(rng)); break;
+      case 1: c = Box("B", at, Vector3(0.5f + unit(rng), 1, 0.5f + 2 * unit(rng))); break;
+      case 2: c = Box("R", at, Vector3(1, 1, 2)); break;
+      default: {
+        auto* capsule = camp::test::Spawn<CapsuleCollider>("C", at);
+        capsule->radius = 0.2f + 0.5f * unit(rng);
+        capsule->height = 1 + 3 * unit(rng);
+        capsule->direction = static_cast<int>(rng() % 3);
+        c = capsule;
+      }
+    }
+    if (i % 4 == 2) c->transform().SetEulerAngles({0, 30, 0});  // rotated: the exact test reads the entry
     if (i % 7 == 0) c->transform().SetParent(&group->transform());
     all.push_back(c);
   }
@@ -248,23 +292,27 @@ TEST_F(QueryTest, OverlapFindsWhatATestOfEveryShapeFinds) {
         out.push_back(c);
     return out;
   };
-  for (int round = 0; round < 30; ++round) {
-    for (int k = 0; k < 6; ++k) {
-      Collider* c = all[static_cast<std::size_t>(rng() % all.size())];
-      switch (rng() % 6) {
-        case 0: c->transform().SetPosition({place(rng), 0, place(rng)}); break;
-        case 1: c->gameObject().SetActive(!c->gameObject().activeSelf()); break;
-        case 2: c->SetEnabled(!c->enabled()); break;
-        case 3: c->gameObject().layer = static_cast<int>(rng() % 3); break;
-        case 4: c->isTrigger = !c->isTrigger; break;
-        default: group->SetActive(!group->activeSelf()); break;
+  for (const float cell : {0.5f, 1.0f, 2.5f, 4.0f, 16.0f}) {
+    SCOPED_TRACE(cell);
+    Physics::SetBroadphaseCellSize(cell);
+    for (int round = 0; round < 30; ++round) {
+      for (int k = 0; k < 6; ++k) {
+        Collider* c = all[static_cast<std::size_t>(rng() % all.size())];
+        switch (rng() % 6) {
+          case 0: c->transform().SetPosition({place(rng), 0, place(rng)}); break;
+          case 1: c->gameObject().SetActive(!c->gameObject().activeSelf()); break;
+          case 2: c->SetEnabled(!c->enabled()); break;
+          case 3: c->gameObject().layer = static_cast<int>(rng() % 3); break;
+          case 4: c->isTrigger = !c->isTrigger; break;
+          default: group->SetActive(!group->activeSelf()); break;
+        }
       }
-    }
-    for (int k = 0; k < 20; ++k) {
-      const Vector3 q(place(rng), 0, place(rng));
-      const float r = 0.2f + 3 * unit(rng);
-      EXPECT_EQ(Physics::OverlapSphere(q, r), expected(q, r, {Physics::AllLayers}, true));
-      EXPECT_EQ(Physics::OverlapSphere(q, r, {0b101}, QueryTriggerInteraction::Ignore), expected(q, r, {0b101}, false));
+      for (int k = 0; k < 20; ++k) {
+        const Vector3 q(place(rng), 0, place(rng));
+        const float r = k == 0 ? 0.0f : 0.2f + 3 * unit(rng);
+        ASSERT_EQ(Physics::OverlapSphere(q, r), expected(q, r, {Physics::AllLayers}, true));
+        ASSERT_EQ(Physics::OverlapSphere(q, r, {0b101}, QueryTriggerInteraction::Ignore), expected(q, r, {0b101}, false));
+      }
     }
   }
 }
