@@ -2,9 +2,28 @@ cmake_minimum_required(VERSION 3.25)
 # The camp's battle end to end: the blue house opened with three potions posts its four soldiers;
 # the battle started through the battle controller moves the player and the blue army to the
 # battle area and hides the camp's group; the three waves join and are beaten, the all-clear
-# reveals the reward loot with 300 coins, and walking into it pays them and wins. Two runs, one
-# trace. Then the second level's battle, through its gate.
+# reveals the reward loot with 300 coins; walking off the battle area's ground the player meets a
+# rim at each edge; walking into the reward pays its coins and wins. Two runs, one trace. Then the
+# second level's battle, through its gate, and its rims.
 include(${DIR}/camp_trace.cmake)
+
+# The battle area's ground (x -25..25, z -245..-165) holds the player walking west, east, south
+# and north off it after the all-clear (probes 1 to 4 of its position): a rim at each edge.
+function(expect_battle_rims)
+  foreach(stop "1;0;-25;25" "2;0;-25;25" "3;2;-245;-165" "4;2;-245;-165")
+    list(GET stop 0 n)
+    list(GET stop 1 axis)
+    list(GET stop 2 least)
+    list(GET stop 3 most)
+    probe_element(along "Player:Transform.position" ${n} ${axis})
+    probe_element(y "Player:Transform.position" ${n} 1)
+    if(along LESS least OR along GREATER most OR y LESS -0.1)
+      probe_value(at "Player:Transform.position" ${n})
+      message(FATAL_ERROR "the player at ${at}, off the battle area's ground")
+    endif()
+  endforeach()
+endfunction()
+
 run_scenario_twice(camp_battle)
 expect_no_errors()
 
@@ -44,6 +63,7 @@ if(NOT waves EQUAL 0 OR NOT left EQUAL 0)
 endif()
 expect_probe("Level1/RewardLoot:GameObject.active" "ON" 3)
 expect_probe("Level1/RewardLoot:RewardLoot._rewardCoins" "300")
+expect_battle_rims()
 expect_probe("Manager/CoinManager:CoinManager.coins" "50" 1)
 expect_probe("Manager/CoinManager:CoinManager.coins" "350" 2)
 expect_probe("VictoryPanel:Canvas.enabled" "ON")
@@ -76,5 +96,6 @@ endif()
 expect_probe("Player:Health.currentHealth" "10.0")
 expect_probe("Level2/RewardLoot:GameObject.active" "ON")
 expect_probe("Level2/RewardLoot:RewardLoot._rewardCoins" "500")
+expect_battle_rims()
 expect_probe("Manager/CoinManager:CoinManager.coins" "550")
 expect_probe("VictoryPanel:Canvas.enabled" "ON")

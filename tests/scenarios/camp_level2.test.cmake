@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # opening its zones; a blue potion bought and brewed into its pile; customers served at the
 # counter, their coins in Level2's pile. The first level's records in the save (its paid Unlock1,
 # its coin pile of 7) reach nothing of the second level and are written back unchanged beside
-# Level2's own. Two runs, one trace.
+# Level2's own. Before the crossing is paid, the camp's north-east corner holds the player. Two
+# runs, one trace.
 include(${DIR}/camp_trace.cmake)
 run_scenario_twice(camp_level2)
 expect_no_errors()
@@ -77,6 +78,21 @@ expect_record(UnlockRequirement Level2Unlock1 "requestList;0;quantity" 0)
 expect_record(UnlockRequirement Level2Unlock3 "requestList;0;quantity" 210)
 expect_record(ResourceStorageData CoinStorage qty 7)
 expect_record(ResourceStorageData Level2BluePotionStorage qty 1)
+
+# Before the crossing is paid there is no trail along the lake's east side: walking east off the
+# camp's ground north of the army houses' ground, and north off that ground at the trail's foot,
+# the player meets a rim at the ground's edge.
+foreach(stop "0;0;30" "1;2;24")
+  list(GET stop 0 n)
+  list(GET stop 1 axis)
+  list(GET stop 2 edge)
+  probe_element(along "Player:Transform.position" ${n} ${axis})
+  probe_element(y "Player:Transform.position" ${n} 1)
+  if(along GREATER edge OR y LESS -0.1)
+    probe_value(at "Player:Transform.position" ${n})
+    message(FATAL_ERROR "before the crossing, the player at ${at}: past the ground's edge")
+  endif()
+endforeach()
 
 # Its edges: the player swimming west along the lake, walking west on the far bank, north then
 # west on the star fruit's ground, east on the trail home and south off the camp's ground meets
