@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/CampSceneTest.h"
 #include "app/Address.h"
 #include "app/window/SceneDrawList.h"
 #include "app/window/UiLayout.h"
@@ -36,25 +37,14 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class CampScreenTest : public ::testing::Test {
+class CampScreenTest : public ::testing::Test, protected camp::test::CampSceneTest {
  protected:
   void SetUp() override {
-    _saved = engine::ProjectSettings::Current();
-    _dir = std::filesystem::temp_directory_path() / ("camp-screen-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
-    engine::AssetDatabase::LoadProjectSettings();
-    engine::Runtime::BeginRun({1, 0});
-    ASSERT_TRUE(engine::Application::SetPersistentDataPath(_dir.string()));
+    StartRun("camp-screen", nullptr, {1, 0});
     engine::Screen::SetResolution(kWidth, kHeight);
-    engine::SceneManager::LoadSceneNow("scenes/camp");
-    engine::Runtime::Step();
+    LoadCamp();
   }
-  void TearDown() override {
-    engine::Runtime::EndRun();
-    engine::ProjectSettings::Current() = _saved;
-    std::filesystem::remove_all(_dir);
-  }
+  void TearDown() override { EndRun(); }
   void Layout() {
     _draw.Gather(static_cast<float>(kWidth) / kHeight);
     layout.Gather(kWidth, kHeight, _draw.camera());
@@ -75,8 +65,6 @@ class CampScreenTest : public ::testing::Test {
 
  private:
   app::window::SceneDrawList _draw;
-  engine::ProjectSettings _saved;
-  std::filesystem::path _dir;
 };
 
 TEST_F(CampScreenTest, AtTheStartNoHudTextStandsOverThePlayArea) {

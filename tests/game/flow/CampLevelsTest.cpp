@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/CampSceneTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/ProjectSettings.h"
@@ -58,25 +59,13 @@ TEST(CampLevelsTest, NeitherLevelRefersToAnObjectOfTheOther) {
   }
 }
 
-class CampLevelsSceneTest : public ::testing::Test {
+class CampLevelsSceneTest : public ::testing::Test, protected camp::test::CampSceneTest {
  protected:
   void SetUp() override {
-    _savedSettings = engine::ProjectSettings::Current();
-    _dir = std::filesystem::temp_directory_path() / ("camp-levels-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
-    engine::AssetDatabase::SetRoot(CAMP_TEST_ASSETS);
-    engine::AssetDatabase::LoadProjectSettings();
-    engine::Runtime::BeginRun();
-    ASSERT_TRUE(engine::Application::SetPersistentDataPath(_dir.string()));
-    engine::SceneManager::LoadSceneNow("scenes/camp");  // no save: every record as the scene sets it
-    engine::Runtime::Step();
+    StartRun("camp-levels", CAMP_TEST_ASSETS);
+    LoadCamp();
   }
-  void TearDown() override {
-    engine::Runtime::EndRun();
-    engine::ProjectSettings::Current() = _savedSettings;
-    std::filesystem::remove_all(_dir);
-  }
+  void TearDown() override { EndRun(); }
 
   // "Level1" or "Level2" for a component under that root, else "".
   template <class C>
@@ -87,8 +76,6 @@ class CampLevelsSceneTest : public ::testing::Test {
     return "";
   }
 
-  engine::ProjectSettings _savedSettings;
-  std::filesystem::path _dir;
 };
 
 TEST_F(CampLevelsSceneTest, EachLevelKeepsItsProgressUnderItsOwnSaveKeys) {

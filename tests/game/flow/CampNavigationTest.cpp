@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/CampSceneTest.h"
 #include "engine/storage/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
@@ -41,26 +42,14 @@ using engine::Vector3;
 // (radius 5) reaches a zone's volume from there, and its harvest reach (3) a source.
 constexpr float kNearEnough = 2.0f;
 
-class CampNavigationTest : public ::testing::TestWithParam<int> {
+class CampNavigationTest : public ::testing::TestWithParam<int>, protected camp::test::CampSceneTest {
  protected:
   void SetUp() override {
-    _savedSettings = engine::ProjectSettings::Current();
-    _dir = std::filesystem::temp_directory_path() / ("camp-nav-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
-    engine::AssetDatabase::SetRoot(CAMP_TEST_ASSETS);
-    engine::AssetDatabase::LoadProjectSettings();
-    engine::Runtime::BeginRun();
-    ASSERT_TRUE(engine::Application::SetPersistentDataPath(_dir.string()));
+    StartRun("camp-nav", CAMP_TEST_ASSETS);
     engine::PlayerPrefs::SetInt("LevelIndex", GetParam());
-    engine::SceneManager::LoadSceneNow("scenes/camp");
-    engine::Runtime::Step();
+    LoadCamp();
   }
-  void TearDown() override {
-    engine::Runtime::EndRun();
-    engine::ProjectSettings::Current() = _savedSettings;
-    std::filesystem::remove_all(_dir);
-  }
+  void TearDown() override { EndRun(); }
 
   // Opens every zone of the level (what paying each pay point opens), two levels deep.
   static void OpenZones(GameObject& level) {
@@ -70,8 +59,6 @@ class CampNavigationTest : public ::testing::TestWithParam<int> {
     }
   }
 
-  engine::ProjectSettings _savedSettings;
-  std::filesystem::path _dir;
 };
 
 TEST_P(CampNavigationTest, EveryPlaceOfTheLevelIsReachableFromTheStart) {
