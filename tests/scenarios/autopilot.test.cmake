@@ -4,18 +4,13 @@ cmake_minimum_required(VERSION 3.25)
 # another fresh data dir gives the same trace byte for byte and the same report but for the wall
 # time. It plays through the inputs alone: its play recorded (stick and taps) replays with
 # `camp run` to where it ended.
+include(${DIR}/camp_trace.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(seconds 200)
 
 foreach(copy one two)
-  execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${seconds} --data-dir ${WORK}/${copy}
-                          --report ${WORK}/${copy}.json --record ${WORK}/${copy}.run.json
-                          --trace ${WORK}/${copy}.jsonl
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
-  endif()
+  play_autopilot(7 ${seconds} ${copy} --record ${WORK}/${copy}.run.json --trace ${WORK}/${copy}.jsonl)
 endforeach()
 string(FIND "${out}" "result: unfinished" at)
 if(at EQUAL -1)

@@ -2,6 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Level 1's pacing, on the autopilot's report from a fresh data dir: the first pay point is paid
 # within a minute of game time, and level 1 is won after 10 and within 20 minutes. Only level 1's
 # milestones count (what follows its victory belongs to the next level).
+include(${DIR}/camp_trace.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(firstUnlockAtMost 60)
@@ -9,12 +10,7 @@ set(victoryAtLeast 600)
 set(victoryAtMost 1200)
 # A little past the latest victory allowed, so that a late one shows as late rather than missing.
 math(EXPR seconds "${victoryAtMost} + 30")
-execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 3 --seconds ${seconds} --data-dir ${WORK}/data --report ${WORK}/r.json
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
-endif()
-file(READ ${WORK}/r.json report)
+play_autopilot(3 ${seconds} data)
 string(JSON count LENGTH "${report}" milestones)
 set(firstUnlock "")
 set(victory "")

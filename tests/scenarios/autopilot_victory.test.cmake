@@ -3,15 +3,11 @@ cmake_minimum_required(VERSION 3.25)
 # first harvest and sale, the pay points (the army houses among them), the battle, its all-clear
 # and the victory of level 1 within 25 minutes of game time, then the same of level 2; the play
 # ends with the frame that wins level 2 (well before the upper bound) and its result is a victory.
+include(${DIR}/camp_trace.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(bound 7200)
-execute_process(COMMAND ${CAMP} play --autopilot --headless --seed 7 --seconds ${bound} --data-dir ${WORK}/data --report ${WORK}/r.json
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${out}${err}")
-endif()
-file(READ ${WORK}/r.json report)
+play_autopilot(7 ${bound} data)
 string(JSON count LENGTH "${report}" milestones)
 math(EXPR last "${count} - 1")
 set(seen "")

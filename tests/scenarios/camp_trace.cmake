@@ -155,3 +155,18 @@ function(count_lines out)
   endforeach()
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
+
+# Plays the camp headless by the autopilot with SEED for up to SECONDS, data in ${WORK}/NAME and
+# the report in ${WORK}/NAME.json (more `camp play` options in the remaining arguments); fails on a
+# failed play. Sets `report` (the report's text) and `out` (what the play printed).
+function(play_autopilot seed seconds name)
+  execute_process(COMMAND ${CAMP} play --autopilot --headless --seed ${seed} --seconds ${seconds}
+                          --data-dir ${WORK}/${name} --report ${WORK}/${name}.json ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "camp play --autopilot exited with ${status}:\n${printed}${err}")
+  endif()
+  file(READ ${WORK}/${name}.json text)
+  set(report "${text}" PARENT_SCOPE)
+  set(out "${printed}" PARENT_SCOPE)
+endfunction()
