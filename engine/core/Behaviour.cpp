@@ -12,6 +12,11 @@ void Behaviour::SetEnabled(bool enabled) {
   World::OnBehaviourEnabledChanged(*this);
 }
 
+void Behaviour::SkipStep(unsigned char step) {
+  _noStep |= step;
+  World::OnRunningChanged(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject().activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) { return RoutineScheduler::Start(*this, std::move(routine)); }

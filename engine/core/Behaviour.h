@@ -23,9 +23,9 @@ class Behaviour : public Component {
   virtual void Start() {}
   // The base versions do nothing and mark the behaviour so the frame's walks stop calling them
   // (an override must not call its Behaviour base version, which would stop it being called).
-  virtual void FixedUpdate() { _noStep |= kNoFixedUpdate; }
-  virtual void Update() { _noStep |= kNoUpdate; }
-  virtual void LateUpdate() { _noStep |= kNoLateUpdate; }
+  virtual void FixedUpdate() { SkipStep(kNoFixedUpdate); }
+  virtual void Update() { SkipStep(kNoUpdate); }
+  virtual void LateUpdate() { SkipStep(kNoLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   /// Trigger contacts; reach every behaviour of an active object, enabled or not.
@@ -62,6 +62,9 @@ class Behaviour : public Component {
   // Steps whose callback is the base's no-op for this behaviour's type (learnt at the first call).
   enum : unsigned char { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
   unsigned char _noStep = 0;
+  unsigned char _running = 0;  // the steps whose walk lists this behaviour now (same bits)
+  bool _listed = false;        // in the world's behaviour list
+  void SkipStep(unsigned char step);
   int _executionOrder = 0;     // cached from the type description when attached
   int _routineCount = 0;
   std::size_t _listIndex = 0;  // in the world's behaviour list

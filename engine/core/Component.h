@@ -1,5 +1,6 @@
 #pragma once
 // A part of a GameObject. Owned by its object; deleted with it or by Destroy(component).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,10 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* _gameObject = nullptr;
+  // The world's list of live components of this dynamic type (1-based; 0 while in none) and the
+  // order of addition, which puts an object's components in list order for the type searches.
+  std::uint32_t _kind = 0;
+  std::uint64_t _seq = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  if (Transform* parent = _transform->parent()) parent->ChildrenChanged();
   World::OnHierarchyActiveChanged(*this);
 }
 
@@ -59,6 +60,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->_gameObject = this;
   _components.push_back(std::move(component));
+  if (!_template) World::ListComponent(*raw);
+  if (Transform* parent = _transform->parent()) parent->ChildrenChanged();
   if (_live) World::AttachComponent(*this, *raw);
   return raw;
 }

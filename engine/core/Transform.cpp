@@ -80,9 +80,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
-  if (_parent) std::erase(_parent->_children, this);
+  if (_parent) {
+    std::erase(_parent->_children, this);
+    _parent->ChildrenChanged();
+  }
   _parent = parent;
-  if (parent) parent->_children.push_back(this);
+  if (parent) {
+    parent->_children.push_back(this);
+    parent->ChildrenChanged();
+  }
   Touch();
   ++_hierarchyStamp;
   if (worldPositionStays) {
@@ -146,6 +152,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(siblings, this);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  _parent->ChildrenChanged();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(localToWorldMatrix() * glm::vec4(local, 1)); }

@@ -112,6 +112,10 @@ class Transform final : public Component {
   /// physics refresh only the colliders at or below them.
   static const std::vector<Transform*>& moved() { return _moved; }
   static void ClearMoved();
+  /// Bumped whenever this transform's children change: one added, removed or moved among its
+  /// siblings, or a child's active flag, destroy flag or component list changed (layouts look
+  /// at their children again only then).
+  std::uint32_t childrenStamp() const { return _childrenStamp; }
 
   Transform() = default;
   ~Transform() override;
@@ -138,6 +142,8 @@ class Transform final : public Component {
   static inline std::uint64_t _hierarchyStamp = 0;
   static inline std::vector<Transform*> _moved;
   std::int32_t _movedIndex = -1;  // place in _moved, or -1
+  std::uint32_t _childrenStamp = 0;
+  void ChildrenChanged() { ++_childrenStamp; }
   void Touch() {
     _changedAt = ++_poseStamp;
     if (_movedIndex < 0) {

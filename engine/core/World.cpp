@@ -1,12 +1,15 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/LayerChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -15,6 +18,39 @@ struct PendingDestroy {
   Object* target;
   ObjectId id;
   double at;
+};
+
+// A step's walk list, in creation order (behaviour list index). A behaviour leaving it leaves a
+// hole (null) that keeps its index, so a walk in progress keeps its place; holes are dropped
+// before the next walk and when the world compacts. Only insertions move entries.
+struct RunEntry {
+  std::size_t index;
+  Behaviour* behaviour;
+};
+struct RunList {
+  std::vector<RunEntry> entries;
+  std::uint64_t insertions = 0;
+  std::size_t holes = 0;
+  std::vector<RunEntry>::iterator At(std::size_t index) {
+    return std::lower_bound(entries.begin(), entries.end(), index, [](const RunEntry& e, std::size_t i) { return e.index < i; });
+  }
+  void DropHoles() {
+    if (holes == 0) return;
+    std::erase_if(entries, [](const RunEntry& e) { return e.behaviour == nullptr; });
+    holes = 0;
+  }
+  void Clear() {
+    entries.clear();
+    holes = 0;
+    ++insertions;
+  }
+};
+
+struct ComponentKind {
+  explicit ComponentKind(std::type_index t) : type(t), registered(TypeRegistry::Find(t)) {}
+  std::type_index type;
+  const TypeInfo* registered;
+  std::vector<Component*> live;  // search order
 };
 
 struct WorldState {
@@ -28,11 +64,17 @@ struct WorldState {
   int activeScene = 0;
   int walking = 0;  // > 0 while a list is walked: no compaction
   bool holes = false;
-  // Per step (FixedUpdate, Update, LateUpdate): indices into `behaviours`, in creation order, of
-  // those not known to keep the base's no-op; rebuilt before a walk once stale.
-  std::vector<std::size_t> stepLists[3];
-  bool stepListsStale[3] = {true, true, true};
-  void StaleStepLists() { stepListsStale[0] = stepListsStale[1] = stepListsStale[2] = true; }
+  // Per step (FixedUpdate, Update, LateUpdate): the behaviours that run in it (started, enabled,
+  // on an active object, not known to keep the base's no-op), kept up to date as those flags
+  // change, so a walk costs the behaviours it calls.
+  RunList running[3];
+  // Live components by dynamic type (Component::_kind - 1); kept across runs, as the searches
+  // remember which lists hold their types.
+  std::vector<std::unique_ptr<ComponentKind>> kinds;
+  std::unordered_map<std::type_index, std::uint32_t> kindOf;
+  std::uint64_t componentSeq = 0;
+  std::vector<Component*> found;  // a search's results
+  std::vector<const std::vector<Component*>*> merging;
 };
 
 WorldState& State() {
@@ -106,25 +148,168 @@ class ScratchList {
 template <class Fn>
 void World::ForEachRunning(unsigned char step, Fn&& fn) {
   WorldState& s = State();
-  const int k = step == Behaviour::kNoFixedUpdate ? 0 : step == Behaviour::kNoUpdate ? 1 : 2;
-  std::vector<std::size_t>& indices = s.stepLists[k];
-  if (s.stepListsStale[k]) {
-    indices.clear();
-    for (std::size_t i = 0; i < s.behaviours.size(); ++i)
-      if (const Behaviour* b = s.behaviours[i]; b && !(b->_noStep & step)) indices.push_back(i);
-    s.stepListsStale[k] = false;
-  }
+  RunList& list = s.running[step == Behaviour::kNoFixedUpdate ? 0 : step == Behaviour::kNoUpdate ? 1 : 2];
+  if (s.walking == 0) list.DropHoles();
   WalkGuard guard;
-  // Behaviours added during the walk are not in it (nor started); destroyed ones read as null.
-  const std::size_t count = indices.size();
-  for (std::size_t n = 0; n < count; ++n) {
-    Behaviour* b = s.behaviours[indices[n]];
-    if (!b || !b->_started || !b->_enabled || !b->_objectActive || (b->_noStep & step)) continue;
-    fn(*b);
-    if (b->_noStep & step) s.stepListsStale[k] = true;  // learnt now: the next walk leaves it out
+  // Behaviours added during the walk are not in it (nor started). The walk goes by creation
+  // index: one that joins the list ahead of it is visited, one that leaves it before its turn
+  // is not, as when every behaviour's flags were read in turn.
+  const std::size_t limit = s.behaviours.size();
+  std::size_t pos = 0;
+  std::size_t next = 0;  // lowest index not yet passed
+  std::uint64_t insertions = list.insertions;
+  for (;;) {
+    if (list.insertions != insertions) {
+      insertions = list.insertions;
+      pos = static_cast<std::size_t>(list.At(next) - list.entries.begin());
+    }
+    if (pos >= list.entries.size()) break;
+    const RunEntry entry = list.entries[pos++];
+    if (entry.index >= limit) break;
+    next = entry.index + 1;
+    if (entry.behaviour) fn(*entry.behaviour);
   }
 }
 
+void World::OnRunningChanged(Behaviour& b) {
+  static constexpr unsigned char kSteps[3] = {Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
+  const bool runs = b._listed && b._started && b._enabled && b._objectActive;
+  for (int k = 0; k < 3; ++k) {
+    const unsigned char bit = kSteps[k];
+    const bool wanted = runs && !(b._noStep & bit);
+    if (wanted == ((b._running & bit) != 0)) continue;
+    RunList& list = State().running[k];
+    auto at = list.At(b._listIndex);
+    const bool present = at != list.entries.end() && at->index == b._listIndex;
+    if (wanted) {
+      b._running |= bit;
+      if (present) {  // back into its own hole
+        at->behaviour = &b;
+        --list.holes;
+      } else {
+        list.entries.insert(at, RunEntry{b._listIndex, &b});
+        ++list.insertions;
+      }
+    } else {
+      b._running &= static_cast<unsigned char>(~bit);
+      if (present && at->behaviour == &b) {
+        at->behaviour = nullptr;
+        ++list.holes;
+      }
+    }
+  }
+}
+
+void World::Unlist(Behaviour& b) {
+  WorldState& s = State();
+  s.behaviours[b._listIndex] = nullptr;
+  s.holes = true;
+  b._listed = false;
+  OnRunningChanged(b);
+}
+
+bool World::SearchedBefore(const Component* a, const Component* b) {
+  const std::size_t ia = a->_gameObject->_index;
+  const std::size_t ib = b->_gameObject->_index;
+  return ia != ib ? ia < ib : a->_seq < b->_seq;
+}
+
+void World::ListComponent(Component& c) {
+  WorldState& s = State();
+  c._seq = ++s.componentSeq;
+  const std::type_index type(typeid(c));
+  auto [it, added] = s.kindOf.try_emplace(type, 0u);
+  if (added) {
+    s.kinds.push_back(std::make_unique<ComponentKind>(type));
+    it->second = static_cast<std::uint32_t>(s.kinds.size());
+  }
+  c._kind = it->second;
+  std::vector<Component*>& live = s.kinds[c._kind - 1]->live;
+  if (live.empty() || SearchedBefore(live.back(), &c)) live.push_back(&c);  // the usual case: a new object
+  else live.insert(std::upper_bound(live.begin(), live.end(), &c, SearchedBefore), &c);
+}
+
+void World::UnlistComponent(Component& c) {
+  if (c._kind == 0) return;
+  std::vector<Component*>& live = State().kinds[c._kind - 1]->live;
+  auto it = std::lower_bound(live.begin(), live.end(), &c, SearchedBefore);
+  if (it != live.end() && *it == &c) live.erase(it);
+  else std::erase(live, &c);  // never expected: the order keys only move together
+  c._kind = 0;
+}
+
+void World::Decide(TypeMatch& match) {
+  WorldState& s = State();
+  for (; match.seen < s.kinds.size(); ++match.seen) match.open.push_back(match.seen + 1);
+  for (std::size_t i = 0; i < match.open.size();) {
+    const ComponentKind& kind = *s.kinds[match.open[i] - 1];
+    bool holds = false;
+    if (match.registered) {
+      holds = kind.registered && kind.registered->IsA(*match.registered);
+    } else if (kind.live.empty()) {
+      ++i;  // nothing to test the type on yet
+      continue;
+    } else {
+      holds = match.is(*kind.live.front());
+    }
+    if (holds) match.kinds.push_back(match.open[i]);
+    match.open[i] = match.open.back();
+    match.open.pop_back();
+  }
+}
+
+const std::vector<Component*>& World::Search(TypeMatch& match, bool includeInactive) {
+  WorldState& s = State();
+  Decide(match);
+  std::vector<Component*>& out = s.found;
+  out.clear();
+  auto& lists = s.merging;
+  lists.clear();
+  for (std::uint32_t k : match.kinds)
+    if (const auto& live = s.kinds[k - 1]->live; !live.empty()) lists.push_back(&live);
+  auto take = [&](Component* c) {
+    if (includeInactive || c->_gameObject->_activeInHierarchy) out.push_back(c);
+  };
+  constexpr std::size_t kMerged = 8;  // more lists than this are joined and sorted
+  if (lists.size() == 1) {
+    for (Component* c : *lists[0]) take(c);
+  } else if (lists.size() <= kMerged) {
+    std::size_t at[kMerged] = {};
+    for (;;) {
+      std::size_t best = lists.size();
+      for (std::size_t i = 0; i < lists.size(); ++i)
+        if (at[i] < lists[i]->size() && (best == lists.size() || SearchedBefore((*lists[i])[at[i]], (*lists[best])[at[best]])))
+          best = i;
+      if (best == lists.size()) break;
+      take((*lists[best])[at[best]++]);
+    }
+  } else {
+    for (const auto* live : lists)
+      for (Component* c : *live) take(c);
+    std::sort(out.begin(), out.end(), SearchedBefore);
+  }
+  return out;
+}
+
+Component* World::SearchFirst(TypeMatch& match, bool includeInactive) {
+  WorldState& s = State();
+  Decide(match);
+  Component* first = nullptr;
+  for (std::uint32_t k : match.kinds)
+    for (Component* c : s.kinds[k - 1]->live) {
+      if (!includeInactive && !c->_gameObject->_activeInHierarchy) continue;
+      if (!first || SearchedBefore(c, first)) first = c;
+      break;
+    }
+  return first;
+}
+
+std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool includeInactive) {
+  static std::unordered_map<const TypeInfo*, TypeMatch> matches;  // types are never unregistered
+  auto [it, added] = matches.try_emplace(&type);
+  if (added) it->second.registered = &type;
+  return Search(it->second, includeInactive);
+}
 
 void World::Compact() {
   WorldState& s = State();
@@ -147,7 +332,10 @@ void World::Compact() {
     ++w;
   }
   s.behaviours.resize(w);
-  s.StaleStepLists();
+  for (RunList& list : s.running) {
+    list.DropHoles();
+    for (RunEntry& e : list.entries) e.index = e.behaviour->_listIndex;  // same order, new indices
+  }
   s.holes = false;
 }
 
@@ -170,6 +358,7 @@ GameObject* World::CreateObject(std::string name, bool asTemplate) {
     raw->_index = s.owned.size();
     s.owned.push_back(std::move(go));
     s.objects.push_back(raw);
+    ListComponent(raw->transform());
   }
   return raw;
 }
@@ -180,8 +369,8 @@ void World::AddBehaviour(Behaviour& b) {
   const TypeInfo* type = b.GetType();
   b._executionOrder = type ? type->executionOrder : 0;
   b._listIndex = s.behaviours.size();
+  b._listed = true;
   s.behaviours.push_back(&b);
-  s.StaleStepLists();
 }
 
 void World::AttachComponent(GameObject& go, Component& c) {
@@ -290,7 +479,10 @@ void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObje
     LayerChanges::Note(go->layer);
     for (const auto& c : go->_components) {
       c->OnActiveInHierarchyChanged();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = nowActive;
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        b->_objectActive = nowActive;
+        OnRunningChanged(*b);
+      }
     }
     changed.push_back(go);
     const auto& kids = go->transform().children();
@@ -323,6 +515,7 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour& b) {
+  OnRunningChanged(b);
   GameObject& go = b.gameObject();
   if (!go._live || !go._activeInHierarchy || !b._awoken || b._destroyed) return;
   if (b._enabled) {
@@ -344,6 +537,7 @@ void World::RunStarts() {
     b->_startQueued = false;
     if (b->_started || !b->_enabled || !b->gameObject()._activeInHierarchy) continue;
     b->_started = true;
+    OnRunningChanged(*b);
     b->Start();
   }
   // Keep the queue's storage for the next frame (no allocation once warm).
@@ -403,6 +597,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
       if (auto* sb = dynamic_cast<const Behaviour*>(&c)) static_cast<Behaviour*>(copy.get())->_enabled = sb->_enabled;
       table[&c] = copy.get();
       dst->_components.push_back(std::move(copy));
+      ListComponent(*dst->_components.back());
     }
     for (Transform* child : st._children) {
       GameObject* childCopy = self(self, child->gameObject());
@@ -425,6 +620,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
   if (parent) {
     rt._parent = parent;
     parent->_children.push_back(&rt);
+    parent->ChildrenChanged();
     for (GameObject* go : created) go->_scene = parent->gameObject()._scene;
     if (worldPositionStays) {
       const Vector3 p = rt._localPosition;
@@ -453,7 +649,10 @@ void World::Destroy(Object* target, float delay) {
     Debug::LogError("Destroying assets is not permitted: '" + go->name + "' is a prefab template");
     return;
   }
-  if (auto* go = dynamic_cast<GameObject*>(target); go && delay <= 0) go->_destroying = true;
+  if (auto* go = dynamic_cast<GameObject*>(target); go && delay <= 0) {
+    go->_destroying = true;
+    if (Transform* parent = go->transform()._parent) parent->ChildrenChanged();
+  }
   State().destroys.push_back({target, target->id(), Time::timeAsDouble() + std::max(0.0f, delay)});
 }
 
@@ -503,7 +702,10 @@ void World::DestroyNow(Object& target) {
         RoutineScheduler::StopAll(*b);
       }
     }
-    if (Transform* parent = go->transform()._parent) std::erase(parent->_children, &go->transform());
+    if (Transform* parent = go->transform()._parent) {
+      std::erase(parent->_children, &go->transform());
+      parent->ChildrenChanged();
+    }
     go->transform()._parent = nullptr;
     go->transform().ForgetWorldPose();
     // Children before parents, so no object outlives its parent.
@@ -511,10 +713,8 @@ void World::DestroyNow(Object& target) {
       GameObject* node = *it;
       for (const auto& c : node->_components) {
         if (node->_live) c->OnDetached();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && node->_live) {
-          s.behaviours[b->_listIndex] = nullptr;
-          s.holes = true;
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && node->_live) Unlist(*b);
+        UnlistComponent(*c);
       }
       auto& list = node->_template ? s.templates : s.owned;
       if (!node->_template) s.objects[node->_index] = nullptr;
@@ -540,12 +740,11 @@ void World::DestroyNow(Object& target) {
     if (disable) b->OnDisable();
     if (b->_awoken) b->OnDestroy();
     RoutineScheduler::StopAll(*b);
-    if (owner._live) {
-      s.behaviours[b->_listIndex] = nullptr;
-      s.holes = true;
-    }
+    if (owner._live) Unlist(*b);
   }
   if (owner._live) c->OnDetached();
+  UnlistComponent(*c);
+  if (Transform* parent = owner.transform()._parent) parent->ChildrenChanged();
   std::erase_if(owner._components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
@@ -598,7 +797,8 @@ void World::Clear() {
   s.destroys.clear();
   s.startQueue.clear();
   s.behaviours.clear();
-  s.StaleStepLists();
+  for (RunList& list : s.running) list.Clear();
+  for (const auto& kind : s.kinds) kind->live.clear();
   s.objects.clear();
   s.owned.clear();
   s.templates.clear();

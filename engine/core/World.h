@@ -8,6 +8,7 @@
 // - Start runs from a queue that is swapped out first: behaviours enabled during step 2 start at
 //   the next frame's step 2; a queue runs lower execution orders first, then in queue order;
 // - a destroyed behaviour hears no further OnEnable / OnDisable, whatever its callbacks change.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,8 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+
+class TypeInfo;
 
 class World {
  public:
@@ -50,25 +53,25 @@ class World {
 
   /// Live, non-template objects in creation order (entries may be null between frames' ends).
   static const std::vector<GameObject*>& Objects();
+  /// Components of type T (or of a type derived from it, or implementing it) on the world's
+  /// objects, in the order of the objects' creation, then of their component lists; only those
+  /// of objects active in the hierarchy unless `includeInactive`. The world keeps its components
+  /// listed by dynamic type, so a search costs the components it finds, not the whole world.
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (GameObject* go : Objects()) {
-      if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
-      for (const auto& c : go->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
+    for (Component* c : Search(MatchOf<T>(), includeInactive)) out.push_back(CastTo<T>(*c));
     return out;
   }
+  /// The first of FindObjectsOfType<T>'s results, or null.
   template <class T>
   static T* FindObjectOfType(bool includeInactive = false) {
-    for (GameObject* go : Objects()) {
-      if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
-      for (const auto& c : go->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    }
-    return nullptr;
+    Component* c = SearchFirst(MatchOf<T>(), includeInactive);
+    return c ? CastTo<T>(*c) : nullptr;
   }
+  /// The same for a registered type: components whose registered type is `type` or declares it
+  /// among its bases (components of unregistered types are never found).
+  static std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive = false);
 
   // Frame steps (called by the Runtime in its fixed order).
   static void RunStarts();
@@ -113,6 +116,42 @@ class World {
   /// those whose type has no callback for `step` (a Behaviour::kNo... flag).
   template <class Fn>
   static void ForEachRunning(unsigned char step, Fn&& fn);
+  /// Puts a behaviour in or takes it out of the steps' walk lists after its flags changed.
+  static void OnRunningChanged(Behaviour& b);
+  /// Takes a behaviour out of the world's lists (it is being destroyed).
+  static void Unlist(Behaviour& b);
+
+  // Type searches. Every component of a (non-template) object sits in the list of its dynamic
+  // type; a search remembers which of those lists hold its type.
+  struct TypeMatch {
+    bool (*is)(const Component&) = nullptr;  // the dynamic test, on one component of a list
+    const TypeInfo* registered = nullptr;    // or: the registered type and its subtypes
+    std::vector<std::uint32_t> kinds;        // lists holding the type
+    std::vector<std::uint32_t> open;         // lists met empty, not yet tested
+    std::uint32_t seen = 0;                  // lists looked at so far
+  };
+  template <class T>
+  static TypeMatch& MatchOf() {
+    static TypeMatch match = [] {
+      TypeMatch m;
+      m.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+      return m;
+    }();
+    return match;
+  }
+  template <class T>
+  static T* CastTo(Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(&c);
+    else return dynamic_cast<T*>(&c);
+  }
+  /// The matching components in search order (a list reused by the next search).
+  static const std::vector<Component*>& Search(TypeMatch& match, bool includeInactive);
+  static Component* SearchFirst(TypeMatch& match, bool includeInactive);
+  static void Decide(TypeMatch& match);
+  static void ListComponent(Component& c);
+  static void UnlistComponent(Component& c);
+  /// Whether `a` comes before `b` in search order.
+  static bool SearchedBefore(const Component* a, const Component* b);
 };
 
 /// Shorthands for the World's operations.

@@ -62,6 +62,10 @@ void ChildLayout::ReserveChildren(int count) {
 
 void ChildLayout::CheckChildren() {
   if (!isActiveAndEnabled()) return;
+  // The eligible children are those of the last check while nothing about them changed.
+  const std::uint32_t stamp = transform().childrenStamp();
+  if (!_dirty && stamp == _checkedStamp) return;
+  _checkedStamp = stamp;
   std::vector<Transform*>& children = CheckScratch();
   Collect(children);
   const bool same = !_dirty && children.size() == _arranged.size() &&
@@ -73,6 +77,7 @@ void ChildLayout::CheckChildren() {
 void ChildLayout::LayoutNow() {
   if (!isActiveAndEnabled()) return;
   std::vector<Transform*> children;
+  _checkedStamp = transform().childrenStamp();
   Collect(children);
   Apply(children);
 }

@@ -9,6 +9,7 @@
 // removed during a frame stands in its slot before the next frame's Update and routines, and the
 // others close up. Children are only moved at those moments: code may move a child afterwards
 // and the layout leaves it there until its children change again. LayoutNow arranges at once.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -51,6 +52,7 @@ class ChildLayout : public Behaviour {
   void Apply(const std::vector<Transform*>& children);
   void Collect(std::vector<Transform*>& out) const;
   std::vector<ObjectId> _arranged;
+  std::uint32_t _checkedStamp = 0;  // the transform's childrenStamp() when last collected
   bool _dirty = true;
 };
 
