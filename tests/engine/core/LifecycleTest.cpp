@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -189,6 +191,69 @@ TEST_F(LifecycleTest, StepWalksSkipNoOpsYetFollowAddedDestroyedAndDisabledBehavi
   GameObject::Create("C")->AddComponent<Recorder>();
   Frames(2);
   EXPECT_TRUE(Has("C.Update@1"));
+}
+
+// A walk goes in creation order and reads each behaviour's flags when its turn comes: a change
+// made during an earlier behaviour's Update counts in the same walk for those not yet passed,
+// and from the next frame for those passed.
+TEST_F(LifecycleTest, ChangesDuringAWalkCountForTheBehavioursItHasNotPassed) {
+  using Edit = std::function<void(std::vector<Recorder*>&)>;
+  struct Case {
+    const char* what;
+    Edit before;  // a frame ahead of the walk (the walk lists leave it out by then)
+    Edit during;  // in B2's Update
+    std::vector<std::string> updated;
+  };
+  auto enable = [](int i, bool on) { return [i, on](std::vector<Recorder*>& r) { r[static_cast<std::size_t>(i)]->SetEnabled(on); }; };
+  const Case cases[] = {
+      {"enabled ahead", enable(4, false), enable(4, true), {"B0", "B1", "B2", "B3", "B4"}},
+      {"enabled behind", enable(0, false), enable(0, true), {"B1", "B2", "B3", "B4"}},
+      {"enabled behind and ahead",
+       [](std::vector<Recorder*>& r) {
+         r[0]->SetEnabled(false);
+         r[4]->SetEnabled(false);
+       },
+       [](std::vector<Recorder*>& r) {
+         r[4]->SetEnabled(true);
+         r[0]->SetEnabled(true);
+       },
+       {"B1", "B2", "B3", "B4"}},
+      {"disabled ahead", nullptr, enable(3, false), {"B0", "B1", "B2", "B4"}},
+      {"disabled and enabled again ahead", nullptr,
+       [](std::vector<Recorder*>& r) {
+         r[3]->SetEnabled(false);
+         r[3]->SetEnabled(true);
+       },
+       {"B0", "B1", "B2", "B3", "B4"}},
+      {"object ahead deactivated", nullptr, [](std::vector<Recorder*>& r) { r[3]->gameObject().SetActive(false); },
+       {"B0", "B1", "B2", "B4"}},
+      {"object ahead reactivated", [](std::vector<Recorder*>& r) { r[3]->gameObject().SetActive(false); },
+       [](std::vector<Recorder*>& r) { r[3]->gameObject().SetActive(true); }, {"B0", "B1", "B2", "B3", "B4"}},
+      {"a behaviour added", nullptr, [](std::vector<Recorder*>&) { GameObject::Create("B5")->AddComponent<Recorder>(); },
+       {"B0", "B1", "B2", "B3", "B4"}},
+  };
+  for (const Case& c : cases) {
+    Runtime::EndRun();
+    Runtime::BeginRun();
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 5; ++i) r.push_back(GameObject::Create("B" + std::to_string(i))->AddComponent<Recorder>());
+    Frames(2);
+    if (c.before) {
+      c.before(r);
+      Frames(1);
+    }
+    bool done = false;
+    r[2]->onUpdate = [&](Recorder&) {
+      if (!std::exchange(done, true)) c.during(r);
+    };
+    gCalls.clear();
+    Frames(1);
+    const std::string suffix = ".Update@" + std::to_string(Time::frameCount());
+    std::vector<std::string> updated;
+    for (const std::string& call : gCalls)
+      if (call.size() > suffix.size() && call.ends_with(suffix)) updated.push_back(call.substr(0, call.size() - suffix.size()));
+    EXPECT_EQ(updated, c.updated) << c.what;
+  }
 }
 
 }  // namespace

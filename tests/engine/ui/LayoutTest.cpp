@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,89 @@ TEST_F(LayoutTest, UiGridPlacesCellsFromTheTopLeftInGridOrder) {
   Frames(1);
   EXPECT_EQ(cells[2]->anchoredPosition(), Vector2(50, -135));
   EXPECT_EQ(cells[3]->anchoredPosition(), Vector2(160, -25));
+}
+
+// Every change to which children a layout holds, or to their order, arranges them again at the
+// next check, also one made while the layout or its object was switched off.
+TEST_F(LayoutTest, ArrangesAgainAfterEachChangeToItsChildren) {
+  using Items = std::vector<GameObject*>;
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* pile, Items& items)> change;
+    std::vector<std::string> order;  // names in slot order after the change
+  };
+  const Case cases[] = {
+      {"deactivated", [](GameObject*, Items& i) { i[1]->SetActive(false); }, {"A", "C"}},
+      {"reactivated",
+       [this](GameObject*, Items& i) {
+         i[0]->SetActive(false);
+         Frames(1);
+         i[0]->SetActive(true);
+       },
+       {"A", "B", "C"}},
+      {"moved among its siblings", [](GameObject*, Items& i) { i[2]->transform().SetSiblingIndex(0); }, {"C", "A", "B"}},
+      {"re-parented away", [](GameObject*, Items& i) { i[0]->transform().SetParent(nullptr); }, {"B", "C"}},
+      {"re-parented in",
+       [this](GameObject* pile, Items& i) {
+         i.push_back(Item(pile, "D"));
+         i[3]->transform().SetSiblingIndex(1);
+       },
+       {"A", "D", "B", "C"}},
+      {"destroyed",
+       [](GameObject*, Items& i) {
+         World::Destroy(i[0]);
+         i.erase(i.begin());
+       },
+       {"B", "C"}},
+      {"changed while the layout was disabled",
+       [this](GameObject*, Items& i) {
+         grid->SetEnabled(false);
+         i[0]->SetActive(false);
+         Frames(1);
+         grid->SetEnabled(true);
+       },
+       {"B", "C"}},
+      {"changed while its object was inactive",
+       [this](GameObject* pile, Items& i) {
+         pile->SetActive(false);
+         i[2]->transform().SetSiblingIndex(0);
+         Frames(1);
+         pile->SetActive(true);
+       },
+       {"C", "A", "B"}},
+  };
+  for (const Case& c : cases) {
+    Runtime::EndRun();
+    Runtime::BeginRun();
+    GameObject* pile = Pile(3, 1, 0);
+    Items items;
+    for (const char* n : {"A", "B", "C"}) items.push_back(Item(pile, n));
+    Frames(1);
+    c.change(pile, items);
+    Frames(1);
+    std::vector<std::string> order;
+    for (int slot = 0; slot < 4; ++slot)
+      for (GameObject* item : items)
+        if (item->activeSelf() && item->transform().parent() == &pile->transform() &&
+            item->transform().localPosition() == grid->SlotPosition(slot))
+          order.push_back(item->name);
+    EXPECT_EQ(order, c.order) << c.what;
+  }
+}
+
+TEST_F(LayoutTest, AUiChildThatGainsItsRectTransformTakesACell) {
+  GameObject* content = GameObject::Create("Content");
+  content->AddComponent<RectTransform>()->SetSizeDelta({330, 400});
+  content->AddComponent<GridLayoutGroup>()->SetCellSize({100, 50});
+  GameObject* first = GameObject::Create("Row");
+  first->transform().SetParent(&content->transform(), false);
+  first->AddComponent<RectTransform>();
+  GameObject* late = GameObject::Create("Late");
+  late->transform().SetParent(&content->transform(), false);
+  Frames(1);
+  auto* rect = late->AddComponent<RectTransform>();
+  Frames(1);
+  EXPECT_EQ(rect->anchoredPosition(), Vector2(150, -25));
 }
 
 }  // namespace
