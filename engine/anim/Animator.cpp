@@ -84,6 +84,7 @@ void Animator::SetControllerPath(const std::string& path) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   _controller = std::move(controller);
+  _transitionsIdle = false;
   _warnedNoController.clear();
   _values.clear();
   if (_controller) {
@@ -131,6 +132,7 @@ void Animator::Change(std::size_t index, Value next) {
     case AnimatorParameterType::Bool:
     case AnimatorParameterType::Trigger: changed = next.b != current.b; break;
   }
+  if (next.f != current.f || next.i != current.i || next.b != current.b) _transitionsIdle = false;
   current = next;
   if (!changed || !Trace::IsOpen()) return;
   Trace::Line line("anim");
@@ -226,6 +228,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::EnterState(std::size_t state) {
+  _transitionsIdle = false;
   _state = state;
   _time = 0;
   _loops = 0;
@@ -254,18 +257,28 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 
 bool Animator::TryTransitions() {
   const AnimatorTransition* taken = nullptr;
+  bool timed = false;  // a transition looked at waits for a clip time
   for (const AnimatorTransition& t : _controller->transitions)
-    if (t.from == AnimatorTransition::kAnyState && static_cast<std::size_t>(t.to) != _state && Holds(t)) {
-      taken = &t;
-      break;
-    }
-  if (!taken)
-    for (const AnimatorTransition& t : _controller->transitions)
-      if (t.from == static_cast<int>(_state) && Holds(t)) {
+    if (t.from == AnimatorTransition::kAnyState && static_cast<std::size_t>(t.to) != _state) {
+      timed = timed || t.exitTime >= 0;
+      if (Holds(t)) {
         taken = &t;
         break;
       }
-  if (!taken) return false;
+    }
+  if (!taken)
+    for (const AnimatorTransition& t : _controller->transitions)
+      if (t.from == static_cast<int>(_state)) {
+        timed = timed || t.exitTime >= 0;
+        if (Holds(t)) {
+          taken = &t;
+          break;
+        }
+      }
+  if (!taken) {
+    _transitionsIdle = !timed;
+    return false;
+  }
   for (const AnimatorCondition& c : taken->conditions) {
     if (c.mode != AnimatorConditionMode::Trigger) continue;
     Value next = _values[c.parameter];
@@ -278,9 +291,10 @@ bool Animator::TryTransitions() {
 
 void Animator::Advance(float deltaTime) {
   if (!_controller) return;
-  std::shared_ptr<const AnimatorController> keep = _controller;  // an event may replace it
-  TryTransitions();
-  const AnimatorStateData& state = keep->states[_state];
+  if (!_transitionsIdle) TryTransitions();
+  const AnimatorStateData& state = _controller->states[_state];
+  std::shared_ptr<const AnimatorController> keep;  // an event may replace the controller
+  if (!state.clip.events.empty()) keep = _controller;
   const float step = deltaTime * std::max(0.0f, speed) * state.clip.speed;
   const float length = state.clip.length;
   if (!(step > 0)) return;

@@ -125,6 +125,9 @@ class Animator : public Behaviour {
   int _loops = 0;
   unsigned _generation = 0;  // bumped whenever the state machine restarts or changes state
   bool _resetOnEnable = false;
+  // The last look at the transitions took none, and none of those it looked at waits for a clip
+  // time: none can be taken before a parameter or the state changes.
+  bool _transitionsIdle = false;
 };
 
 }  // namespace engine

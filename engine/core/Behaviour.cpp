@@ -17,8 +17,6 @@ void Behaviour::SkipStep(unsigned char step) {
   World::OnRunningChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject().activeInHierarchy(); }
-
 RoutineHandle Behaviour::StartCoroutine(Routine routine) { return RoutineScheduler::Start(*this, std::move(routine)); }
 void Behaviour::StopCoroutine(RoutineHandle routine) { RoutineScheduler::Stop(routine); }
 void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(*this); }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -11,10 +12,11 @@ class Collider;
 
 class Behaviour : public Component {
  public:
+  Behaviour() { _isBehaviour = true; }
   bool enabled() const { return _enabled; }
   /// Calls OnEnable / OnDisable when the object is active and the flag changes.
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return _enabled && gameObject().activeInHierarchy(); }
 
   // Lifecycle. Awake runs for every behaviour of an object when it first becomes active (enabled
   // or not); Start once, before the first FixedUpdate/Update after it is first enabled.

@@ -39,7 +39,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class Behaviour;
   GameObject* _gameObject = nullptr;
+  bool _isBehaviour = false;  // set by Behaviour: the world's walks tell behaviours without a cast
   // The world's list of live components of this dynamic type (1-based; 0 while in none) and the
   // order of addition, which puts an object's components in list order for the type searches.
   std::uint32_t _kind = 0;

@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // The object table: slot 0 is never handed out so a zero id means "none".
 struct ObjectTable {
@@ -36,6 +33,8 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    detail::gObjectSlots = t.slots.data();
+    detail::gObjectSlotCount = static_cast<std::uint32_t>(t.slots.size());
   }
   t.slots[index].object = this;
   _id = {index, t.slots[index].generation};
@@ -49,12 +48,6 @@ Object::~Object() {
   slot.object = nullptr;
   ++slot.generation;
   t.free.push_back(_id.index);
-}
-
-bool Object::IsAlive(ObjectId id) {
-  const ObjectTable& t = Table();
-  return id.index != 0 && id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
-         t.slots[id.index].object != nullptr;
 }
 
 Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? Table().slots[id.index].object : nullptr; }

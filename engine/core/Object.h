@@ -8,6 +8,7 @@
 namespace engine {
 
 class TypeInfo;
+class Object;
 
 /// Identifies one object for its whole life; never reused for another object.
 struct ObjectId {
@@ -16,6 +17,17 @@ struct ObjectId {
   friend bool operator==(const ObjectId&, const ObjectId&) = default;
   explicit operator bool() const { return index != 0; }
 };
+
+namespace detail {
+/// A slot of the object table (Object.cpp); its start and size are mirrored here, constant
+/// initialised, so that IsAlive (every Ref::Get) is a few inline loads.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+inline constinit const ObjectSlot* gObjectSlots = nullptr;
+inline constinit std::uint32_t gObjectSlotCount = 0;
+}  // namespace detail
 
 class Object {
  public:
@@ -35,7 +47,10 @@ class Object {
   std::string_view GetTypeName() const;
 
   /// True when the object with this id is still alive.
-  static bool IsAlive(ObjectId id);
+  static bool IsAlive(ObjectId id) {
+    return id.index != 0 && id.index < detail::gObjectSlotCount && detail::gObjectSlots[id.index].generation == id.generation &&
+           detail::gObjectSlots[id.index].object != nullptr;
+  }
   /// The live object with this id, or null.
   static Object* Resolve(ObjectId id);
   /// Registers a function told the id of every object as it is destroyed, for services that index

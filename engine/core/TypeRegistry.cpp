@@ -15,6 +15,9 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<TypeInfo>> types;
   std::unordered_map<std::type_index, TypeInfo*> byType;
+  // Answers of Find by the address of the type's name: one type_info's name is one string, so a
+  // hit is exact and costs no hashing of the name (a miss asks byType). Emptied by Add.
+  std::unordered_map<const char*, const TypeInfo*> byNameAddress;
   std::map<std::string, TypeInfo*, std::less<>> byName;
   std::unordered_map<std::type_index, EnumInfo> enums;
 };
@@ -34,6 +37,7 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
     std::abort();
   }
   TypeInfo* raw = type.get();
+  r.byNameAddress.clear();
   r.byType.emplace(raw->type, raw);
   r.byName.emplace(raw->name, raw);
   r.types.push_back(std::move(type));
@@ -41,9 +45,13 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> type) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
-  const Registry& r = Get();
-  auto it = r.byType.find(type);
-  return it == r.byType.end() ? nullptr : it->second;
+  Registry& r = Get();
+  auto [cached, added] = r.byNameAddress.try_emplace(type.name(), nullptr);
+  if (added) {
+    auto it = r.byType.find(type);
+    cached->second = it == r.byType.end() ? nullptr : it->second;
+  }
+  return cached->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

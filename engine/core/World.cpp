@@ -375,7 +375,7 @@ void World::AddBehaviour(Behaviour& b) {
 
 void World::AttachComponent(GameObject& go, Component& c) {
   c.OnAttached();
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = AsBehaviour(&c);
   if (!b) return;
   AddBehaviour(*b);
   if (!go.activeInHierarchy()) return;
@@ -399,7 +399,7 @@ void World::Activate(std::span<GameObject* const> roots) {
     go->_live = true;
     for (const auto& c : go->_components) {
       c->OnAttached();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) AddBehaviour(*b);
+      if (auto* b = AsBehaviour(c.get())) AddBehaviour(*b);
     }
   }
   // Every object of the load counts as active before the first Awake, so lookups from an early
@@ -424,7 +424,7 @@ void World::AwakeAndEnable(GameObject& go, const int* order) {
   // now are walked (by index, as the list may grow).
   const std::size_t count = go._components.size();
   auto eligible = [&](std::size_t i) -> Behaviour* {
-    auto* b = dynamic_cast<Behaviour*>(go._components[i].get());
+    auto* b = AsBehaviour(go._components[i].get());
     if (!b || b->_destroyed || (order && b->_executionOrder != *order)) return nullptr;
     return b;
   };
@@ -450,7 +450,7 @@ void World::Wake(const std::vector<GameObject*>& objects) {
   std::vector<int>& orders = orderList.list;
   for (GameObject* go : objects)
     for (const auto& c : go->_components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+      if (auto* b = AsBehaviour(c.get()))
         if (std::find(orders.begin(), orders.end(), b->_executionOrder) == orders.end()) orders.push_back(b->_executionOrder);
   std::sort(orders.begin(), orders.end());
   const bool single = orders.size() <= 1;
@@ -479,7 +479,7 @@ void World::MarkHierarchy(GameObject& root, bool nowActive, std::vector<GameObje
     LayerChanges::Note(go->layer);
     for (const auto& c : go->_components) {
       c->OnActiveInHierarchyChanged();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = AsBehaviour(c.get())) {
         b->_objectActive = nowActive;
         OnRunningChanged(*b);
       }
@@ -506,7 +506,7 @@ void World::OnHierarchyActiveChanged(GameObject& root) {
   for (GameObject* go : changed) {
     if (go->_activeInHierarchy) continue;  // reactivated by an earlier callback
     for (std::size_t i = 0; i < go->_components.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->_components[i].get());
+      auto* b = AsBehaviour(go->_components[i].get());
       if (!b) continue;
       if (b->_awoken && b->_enabled && !b->_destroyed) b->OnDisable();
       RoutineScheduler::StopAll(*b);
@@ -594,7 +594,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
       auto copy = std::unique_ptr<Component>(static_cast<Component*>(made.release()));
       copy->_gameObject = dst;  // property setters (a RectTransform's anchors) read their object
       type->CopyFields(*copy, c);
-      if (auto* sb = dynamic_cast<const Behaviour*>(&c)) static_cast<Behaviour*>(copy.get())->_enabled = sb->_enabled;
+      if (auto* sb = AsBehaviour(&c)) static_cast<Behaviour*>(copy.get())->_enabled = sb->_enabled;
       table[&c] = copy.get();
       dst->_components.push_back(std::move(copy));
       ListComponent(*dst->_components.back());
@@ -687,7 +687,7 @@ void World::DestroyNow(Object& target) {
     for (GameObject* node : tree) {
       node->_destroying = true;
       for (const auto& c : node->_components) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = AsBehaviour(c.get());
         if (!b || b->_destroyed) continue;
         if (node->_activeInHierarchy && b->_awoken && b->_enabled) disabling.push_back(b);
         b->_destroyed = true;
@@ -696,7 +696,7 @@ void World::DestroyNow(Object& target) {
     for (Behaviour* b : disabling) b->OnDisable();
     for (GameObject* node : tree) {
       for (std::size_t i = 0; i < node->_components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(node->_components[i].get());
+        auto* b = AsBehaviour(node->_components[i].get());
         if (!b) continue;
         if (b->_awoken) b->OnDestroy();
         RoutineScheduler::StopAll(*b);
@@ -713,7 +713,7 @@ void World::DestroyNow(Object& target) {
       GameObject* node = *it;
       for (const auto& c : node->_components) {
         if (node->_live) c->OnDetached();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && node->_live) Unlist(*b);
+        if (auto* b = AsBehaviour(c.get()); b && node->_live) Unlist(*b);
         UnlistComponent(*c);
       }
       auto& list = node->_template ? s.templates : s.owned;
@@ -733,7 +733,7 @@ void World::DestroyNow(Object& target) {
     Debug::LogError("Can't destroy Transform component of '" + owner.name + "'. If you want to destroy the game object, destroy the object instead");
     return;
   }
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     if (b->_destroyed) return;  // already on its way out (its own OnDisable destroyed it)
     const bool disable = b->_awoken && b->_enabled && owner._activeInHierarchy;
     b->_destroyed = true;
