@@ -6,20 +6,24 @@
 
 namespace engine {
 
-const std::vector<const TypeInfo*>& TypeInfo::bases() const {
-  if (!_basesResolved) {
-    for (std::type_index b : baseTypes)
-      if (const TypeInfo* info = TypeRegistry::Find(b)) _bases.push_back(info);
-    _basesResolved = true;
-  }
+const std::vector<const TypeInfo*>& TypeInfo::ResolveBases() const {
+  for (std::type_index b : baseTypes)
+    if (const TypeInfo* info = TypeRegistry::Find(b)) _bases.push_back(info);
+  _basesResolved = true;
   return _bases;
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
-  if (this == &other) return true;
-  for (const TypeInfo* b : bases())
-    if (b->IsA(other)) return true;
-  return false;
+  // Single inheritance, the usual case, walks up without recursion.
+  const TypeInfo* at = this;
+  while (at != &other) {
+    const std::vector<const TypeInfo*>& up = at->bases();
+    if (up.empty()) return false;
+    for (std::size_t i = 1; i < up.size(); ++i)
+      if (up[i]->IsA(other)) return true;
+    at = up[0];
+  }
+  return true;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field, const TypeInfo** owner) const {

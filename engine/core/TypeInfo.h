@@ -92,7 +92,7 @@ class TypeInfo {
   explicit TypeInfo(std::string n, std::type_index t) : name(std::move(n)), type(t) {}
 
   /// Base descriptions (registered ones), resolved on first use.
-  const std::vector<const TypeInfo*>& bases() const;
+  const std::vector<const TypeInfo*>& bases() const { return _basesResolved ? _bases : ResolveBases(); }
   bool IsA(const TypeInfo& other) const;
   /// Searches this type, then its bases.
   const FieldInfo* FindField(std::string_view field, const TypeInfo** owner = nullptr) const;
@@ -110,6 +110,7 @@ class TypeInfo {
   void ReadField(Object& obj, std::string_view field, const Json& value, LoadContext& ctx) const;
 
  private:
+  const std::vector<const TypeInfo*>& ResolveBases() const;
   mutable std::vector<const TypeInfo*> _bases;
   mutable bool _basesResolved = false;
 };
