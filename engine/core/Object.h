@@ -48,7 +48,8 @@ class Object {
 
   /// True when the object with this id is still alive.
   static bool IsAlive(ObjectId id) {
-    return id.index != 0 && id.index < detail::gObjectSlotCount && detail::gObjectSlots[id.index].generation == id.generation &&
+    return id.index != 0 && id.index < detail::gObjectSlotCount &&
+           detail::gObjectSlots[id.index].generation == id.generation &&
            detail::gObjectSlots[id.index].object != nullptr;
   }
   /// The live object with this id, or null.

@@ -32,7 +32,8 @@ struct RunList {
   std::uint64_t insertions = 0;
   std::size_t holes = 0;
   std::vector<RunEntry>::iterator At(std::size_t index) {
-    return std::lower_bound(entries.begin(), entries.end(), index, [](const RunEntry& e, std::size_t i) { return e.index < i; });
+    return std::lower_bound(entries.begin(), entries.end(), index,
+                            [](const RunEntry& e, std::size_t i) { return e.index < i; });
   }
   void DropHoles() {
     if (holes == 0) return;
@@ -172,7 +173,8 @@ void World::ForEachRunning(unsigned char step, Fn&& fn) {
 }
 
 void World::OnRunningChanged(Behaviour& b) {
-  static constexpr unsigned char kSteps[3] = {Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
+  static constexpr unsigned char kSteps[3] = {Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate,
+                                              Behaviour::kNoLateUpdate};
   const bool runs = b._listed && b._started && b._enabled && b._objectActive;
   for (int k = 0; k < 3; ++k) {
     const unsigned char bit = kSteps[k];
@@ -278,7 +280,8 @@ const std::vector<Component*>& World::Search(TypeMatch& match, bool includeInact
     for (;;) {
       std::size_t best = lists.size();
       for (std::size_t i = 0; i < lists.size(); ++i)
-        if (at[i] < lists[i]->size() && (best == lists.size() || SearchedBefore((*lists[i])[at[i]], (*lists[best])[at[best]])))
+        if (at[i] < lists[i]->size() &&
+            (best == lists.size() || SearchedBefore((*lists[i])[at[i]], (*lists[best])[at[best]])))
           best = i;
       if (best == lists.size()) break;
       take((*lists[best])[at[best]++]);

@@ -117,7 +117,9 @@ class World {
   template <class Fn>
   static void ForEachRunning(unsigned char step, Fn&& fn);
   static Behaviour* AsBehaviour(Component* c) { return c->_isBehaviour ? static_cast<Behaviour*>(c) : nullptr; }
-  static const Behaviour* AsBehaviour(const Component* c) { return c->_isBehaviour ? static_cast<const Behaviour*>(c) : nullptr; }
+  static const Behaviour* AsBehaviour(const Component* c) {
+    return c->_isBehaviour ? static_cast<const Behaviour*>(c) : nullptr;
+  }
   /// Puts a behaviour in or takes it out of the steps' walk lists after its flags changed.
   static void OnRunningChanged(Behaviour& b);
   /// Takes a behaviour out of the world's lists (it is being destroyed).

@@ -204,7 +204,9 @@ TEST_F(LifecycleTest, ChangesDuringAWalkCountForTheBehavioursItHasNotPassed) {
     Edit during;  // in B2's Update
     std::vector<std::string> updated;
   };
-  auto enable = [](int i, bool on) { return [i, on](std::vector<Recorder*>& r) { r[static_cast<std::size_t>(i)]->SetEnabled(on); }; };
+  auto enable = [](int i, bool on) {
+    return [i, on](std::vector<Recorder*>& r) { r[static_cast<std::size_t>(i)]->SetEnabled(on); };
+  };
   const Case cases[] = {
       {"enabled ahead", enable(4, false), enable(4, true), {"B0", "B1", "B2", "B3", "B4"}},
       {"enabled behind", enable(0, false), enable(0, true), {"B1", "B2", "B3", "B4"}},
@@ -229,7 +231,8 @@ TEST_F(LifecycleTest, ChangesDuringAWalkCountForTheBehavioursItHasNotPassed) {
        {"B0", "B1", "B2", "B4"}},
       {"object ahead reactivated", [](std::vector<Recorder*>& r) { r[3]->gameObject().SetActive(false); },
        [](std::vector<Recorder*>& r) { r[3]->gameObject().SetActive(true); }, {"B0", "B1", "B2", "B3", "B4"}},
-      {"a behaviour added", nullptr, [](std::vector<Recorder*>&) { GameObject::Create("B5")->AddComponent<Recorder>(); },
+      {"a behaviour added", nullptr,
+       [](std::vector<Recorder*>&) { GameObject::Create("B5")->AddComponent<Recorder>(); },
        {"B0", "B1", "B2", "B3", "B4"}},
   };
   for (const Case& c : cases) {
@@ -251,7 +254,8 @@ TEST_F(LifecycleTest, ChangesDuringAWalkCountForTheBehavioursItHasNotPassed) {
     const std::string suffix = ".Update@" + std::to_string(Time::frameCount());
     std::vector<std::string> updated;
     for (const std::string& call : gCalls)
-      if (call.size() > suffix.size() && call.ends_with(suffix)) updated.push_back(call.substr(0, call.size() - suffix.size()));
+      if (call.size() > suffix.size() && call.ends_with(suffix))
+        updated.push_back(call.substr(0, call.size() - suffix.size()));
     EXPECT_EQ(updated, c.updated) << c.what;
   }
 }

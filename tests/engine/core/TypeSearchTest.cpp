@@ -127,7 +127,8 @@ TEST_F(TypeSearchTest, RegisteredTypeSearchFindsItsSubtypesAndNoUnregisteredOnes
   b->SetActive(false);
   const TypeInfo& part = *TypeRegistry::Find("SearchPart");
   EXPECT_EQ(World::FindObjectsOfType(part), (std::vector<Component*>{a->GetComponent<Door>()}));
-  EXPECT_EQ(World::FindObjectsOfType(part, true), (std::vector<Component*>{a->GetComponent<Door>(), b->GetComponent<Wheel>()}));
+  EXPECT_EQ(World::FindObjectsOfType(part, true),
+            (std::vector<Component*>{a->GetComponent<Door>(), b->GetComponent<Wheel>()}));
 }
 
 TEST_F(TypeSearchTest, ListsAreEmptyInTheNextRun) {

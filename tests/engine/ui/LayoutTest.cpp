@@ -162,7 +162,8 @@ TEST_F(LayoutTest, ArrangesAgainAfterEachChangeToItsChildren) {
          i[0]->SetActive(true);
        },
        {"A", "B", "C"}},
-      {"moved among its siblings", [](GameObject*, Items& i) { i[2]->transform().SetSiblingIndex(0); }, {"C", "A", "B"}},
+      {"moved among its siblings", [](GameObject*, Items& i) { i[2]->transform().SetSiblingIndex(0); },
+       {"C", "A", "B"}},
       {"re-parented away", [](GameObject*, Items& i) { i[0]->transform().SetParent(nullptr); }, {"B", "C"}},
       {"re-parented in",
        [this](GameObject* pile, Items& i) {
