@@ -163,6 +163,7 @@ bool NavMeshAgent::RequestTarget() {
   NavCrowd& crowd = *_surface->_crowd;
   auto hit = crowd.data().Nearest(_destination, sampleDistance);
   if (!hit) return false;
+  crowd.Wake(*this);
   const float point[3] = {hit->position.x, hit->position.y, hit->position.z};
   crowd.crowd().requestMoveTarget(_index, hit->polygon, point);
   _arrived = _parked = false;
@@ -232,6 +233,12 @@ Vector3 NavMeshAgent::standingPoint() const { return transform().position() - Ve
 
 float NavMeshAgent::placementDistance() const { return std::max(2.0f, height); }
 
+bool NavMeshAgent::CanRest(NavCrowd& crowd) const {
+  const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
+  return _still && a->state == DT_CROWDAGENT_STATE_WALKING && a->targetState == DT_CROWDAGENT_TARGET_NONE &&
+         a->vel[0] == 0 && a->vel[1] == 0 && a->vel[2] == 0;
+}
+
 float NavMeshAgent::FinalStretch() const { return std::max(2 * radius, kFinalStretchMin); }
 
 void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
@@ -297,13 +304,15 @@ void NavMeshAgent::Leave() {
   if (_surface && _surface->_crowd) _surface->_crowd->Remove(*this);
   _surface = nullptr;
   _index = -1;
-  _parked = false;
+  _parked = _resting = _still = false;
 }
 
 void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
   _surface = &surface;
   _index = index;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
+  _still = false;
+  _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   if (_orderLost) {
     _orderLost = false;
     if (!RequestTarget()) {
@@ -317,7 +326,7 @@ void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
 void NavMeshAgent::Dropped() {
   _surface = nullptr;
   _index = -1;
-  _parked = false;
+  _parked = _resting = _still = false;
   if (_hasOrder) _orderLost = true;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
 }
@@ -339,8 +348,11 @@ void NavMeshAgent::PreStep(NavCrowd& crowd) {
 
 void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
   dtCrowd& c = crowd.crowd();
+  crowd.Wake(*this);
   c.removeAgent(_index);
   _index = -1;
+  _still = false;
+  _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   auto hit = crowd.data().Nearest(point, placementDistance());
   if (!hit) {
     crowd.MarkLost(*this);
@@ -349,7 +361,7 @@ void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
   dtCrowdAgentParams params;
   FillParams(params);
   const float position[3] = {hit->position.x, hit->position.y, hit->position.z};
-  _index = c.addAgent(position, &params);  // the slot just freed is free
+  _index = crowd.AddAgent(position, params);  // the slot just freed is free
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
   if (_index >= 0 && _hasOrder) RequestTarget();
   if (_index < 0) crowd.MarkLost(*this);
@@ -357,6 +369,8 @@ void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
 
 void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
   const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
+  _still = a->npos[0] == _stepEnd.x && a->npos[1] == _stepEnd.y && a->npos[2] == _stepEnd.z;
+  _stepEnd = Vector3(a->npos[0], a->npos[1], a->npos[2]);
   if (updatePosition) WriteTransform(Vector3(a->npos[0], a->npos[1], a->npos[2]));
   if (updateRotation && angularSpeed > 0) {
     const float vx = a->vel[0], vz = a->vel[2];

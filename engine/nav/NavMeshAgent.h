@@ -109,6 +109,9 @@ class NavMeshAgent final : public Behaviour {
   /// Path left below which the agent steers straight for its end (world units).
   float FinalStretch() const;
   float DistanceLeft() const;
+  /// Free to leave the crowd's update: still through the last step, with neither a target in the
+  /// crowd nor a velocity (see NavCrowd::Settle).
+  bool CanRest(NavCrowd& crowd) const;
 
   NavMeshSurface* _surface = nullptr;  // cleared by the surface before it goes away
   int _index = -1;                     // slot in the surface's crowd
@@ -121,6 +124,9 @@ class NavMeshAgent final : public Behaviour {
   // path upkeep); the walk's end is kept here, and a push away from it asks for the path again.
   bool _parked = false;
   Vector3 _parkedEnd{0};
+  bool _resting = false;               // in the crowd, its slot switched off (NavCrowd)
+  bool _still = false;                 // the last crowd step left it where it stood
+  Vector3 _stepEnd{std::numeric_limits<float>::quiet_NaN()};  // where the last crowd step left it
   bool _registered = false;
   Vector3 _written{std::numeric_limits<float>::quiet_NaN()};  // last position written to the transform
 };
