@@ -233,6 +233,16 @@ Vector3 NavMeshAgent::standingPoint() const { return transform().position() - Ve
 
 float NavMeshAgent::placementDistance() const { return std::max(2.0f, height); }
 
+bool NavMeshAgent::Alone(const dtCrowdAgent& a) {
+  if (a.nneis > 0) return false;
+  // The crowd steers round the boundary's edges that face the agent, and no others.
+  for (int i = 0; i < a.boundary.getSegmentCount(); ++i) {
+    const float* s = a.boundary.getSegment(i);
+    if (dtTriArea2D(a.npos, s, s + 3) >= 0.0f) return false;
+  }
+  return true;
+}
+
 bool NavMeshAgent::CanRest(NavCrowd& crowd) const {
   const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
   return _still && a->state == DT_CROWDAGENT_STATE_WALKING && a->targetState == DT_CROWDAGENT_TARGET_NONE &&
@@ -258,7 +268,9 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   // Only a walking agent samples velocities: one held at top speed 0 (arrived, stopped) has
   // only the zero velocity to choose from, and one without an order stands where it is (the
   // walkers steer round it). A crowd at rest then costs little more than its neighbour grid.
-  if (avoidance != AvoidanceQuality::None && !_finalStretch && _hasOrder && p.maxSpeed > 0) {
+  // Nor does one with nothing near to steer round: it takes its path's velocity as it is, which
+  // is what the sampling would come near.
+  if (avoidance != AvoidanceQuality::None && !_finalStretch && !_alone && _hasOrder && p.maxSpeed > 0) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
@@ -311,7 +323,7 @@ void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
   _surface = &surface;
   _index = index;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
-  _still = false;
+  _still = _alone = false;
   _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   if (_orderLost) {
     _orderLost = false;
@@ -351,7 +363,7 @@ void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
   crowd.Wake(*this);
   c.removeAgent(_index);
   _index = -1;
-  _still = false;
+  _still = _alone = false;
   _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   auto hit = crowd.data().Nearest(point, placementDistance());
   if (!hit) {
@@ -371,6 +383,7 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
   const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
   _still = a->npos[0] == _stepEnd.x && a->npos[1] == _stepEnd.y && a->npos[2] == _stepEnd.z;
   _stepEnd = Vector3(a->npos[0], a->npos[1], a->npos[2]);
+  _alone = Alone(*a);
   if (updatePosition) WriteTransform(Vector3(a->npos[0], a->npos[1], a->npos[2]));
   if (updateRotation && angularSpeed > 0) {
     const float vx = a->vel[0], vz = a->vel[2];

@@ -112,6 +112,8 @@ class NavMeshAgent final : public Behaviour {
   /// Free to leave the crowd's update: still through the last step, with neither a target in the
   /// crowd nor a velocity (see NavCrowd::Settle).
   bool CanRest(NavCrowd& crowd) const;
+  /// Nothing for the avoidance within the neighbour range of `a`: no agent, no wall edge facing it.
+  static bool Alone(const dtCrowdAgent& a);
 
   NavMeshSurface* _surface = nullptr;  // cleared by the surface before it goes away
   int _index = -1;                     // slot in the surface's crowd
@@ -120,6 +122,9 @@ class NavMeshAgent final : public Behaviour {
   bool _arrived = false;
   bool _finalStretch = false;          // on the last stretch: no avoidance
   bool _orderLost = false;             // order kept while off the mesh, renewed on joining
+  // The last crowd step found nothing to steer round within its neighbour range (no agent, no
+  // wall edge facing it): the agent walks its path without sampling velocities.
+  bool _alone = false;
   // Arrived and at rest: the crowd holds no target for it (so it skips the agent's corners and
   // path upkeep); the walk's end is kept here, and a push away from it asks for the path again.
   bool _parked = false;
