@@ -20,9 +20,16 @@ float Distance2DSquared(const float* a, const float* b) {
   return dx * dx + dz * dz;
 }
 
+// Detour sizes the crowd's neighbour grid at three times the radius it is given, and an agent's
+// neighbour search walks every cell its range covers: cells as wide as the neighbour range of an
+// agent of the surface's radius (12 radii, see NavMeshAgent::FillParams) make that 4 to 9 cells
+// instead of about 50. The radius also widens the box Detour searches for an agent's polygon,
+// which is harmless: agents are placed at mesh points, so the nearest polygon is the one under it.
+constexpr float kGridCellRadii = 12.0f;
+
 dtCrowd* MakeCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
   dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(capacity, maxAgentRadius, &mesh);
+  crowd->init(capacity, maxAgentRadius * kGridCellRadii / 3.0f, &mesh);
   return crowd;
 }
 
