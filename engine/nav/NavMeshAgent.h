@@ -72,6 +72,9 @@ class NavMeshAgent final : public Behaviour {
   Vector3 velocity() const;
   /// True while the agent stands in a crowd on a mesh.
   bool isOnNavMesh() const;
+  /// True while the agent, at rest with no walker near, stands outside its crowd's update
+  /// (docs/engine/nav.md); it is on the mesh all the same.
+  bool isResting() const { return _resting; }
 
   static void Reflect(TypeBuilder<NavMeshAgent>& t);
 
