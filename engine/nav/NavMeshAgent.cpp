@@ -166,7 +166,7 @@ bool NavMeshAgent::RequestTarget() {
   crowd.Wake(*this);
   const float point[3] = {hit->position.x, hit->position.y, hit->position.z};
   crowd.crowd().requestMoveTarget(_index, hit->polygon, point);
-  _arrived = _parked = false;
+  _arrived = _parked = _straight = false;
   _finalStretch = false;
   return true;
 }
@@ -261,7 +261,10 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   p.collisionQueryRange = reach * 12.0f;
   p.pathOptimizationRange = reach * 30.0f;
   // Agents steer round each other (avoidance) but do not repel each other from afar (no separation).
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  // The shortcut search (a ray of pathOptimizationRange each step) is skipped while the end is in
+  // straight line: the ray would cross the polygons of the path itself.
+  if (!_straight) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   // On its last stretch the agent heads straight for its end: the avoidance also keeps agents a
   // radius away from the mesh's edges, and would hold it short of an end on an edge (where every
   // sampled destination off the mesh lies).
@@ -323,7 +326,7 @@ void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
   _surface = &surface;
   _index = index;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
-  _still = _alone = false;
+  _still = _alone = _straight = false;
   _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   if (_orderLost) {
     _orderLost = false;
@@ -363,7 +366,7 @@ void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
   crowd.Wake(*this);
   c.removeAgent(_index);
   _index = -1;
-  _still = _alone = false;
+  _still = _alone = _straight = false;
   _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   auto hit = crowd.data().Nearest(point, placementDistance());
   if (!hit) {
@@ -384,6 +387,7 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
   _still = a->npos[0] == _stepEnd.x && a->npos[1] == _stepEnd.y && a->npos[2] == _stepEnd.z;
   _stepEnd = Vector3(a->npos[0], a->npos[1], a->npos[2]);
   _alone = Alone(*a);
+  _straight = a->targetState == DT_CROWDAGENT_TARGET_VALID && a->ncorners == 1 && (a->cornerFlags[0] & DT_STRAIGHTPATH_END);
   if (updatePosition) WriteTransform(Vector3(a->npos[0], a->npos[1], a->npos[2]));
   if (updateRotation && angularSpeed > 0) {
     const float vx = a->vel[0], vz = a->vel[2];

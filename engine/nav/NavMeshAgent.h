@@ -128,6 +128,9 @@ class NavMeshAgent final : public Behaviour {
   // The last crowd step found nothing to steer round within its neighbour range (no agent, no
   // wall edge facing it): the agent walks its path without sampling velocities.
   bool _alone = false;
+  // The last crowd step found the path's end in straight line (its only corner): the crowd's
+  // shortcut search towards that corner could only find the polygons the path already holds.
+  bool _straight = false;
   // Arrived and at rest: the crowd holds no target for it (so it skips the agent's corners and
   // path upkeep); the walk's end is kept here, and a push away from it asks for the path again.
   bool _parked = false;
