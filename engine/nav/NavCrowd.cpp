@@ -105,6 +105,7 @@ void NavCrowd::Wake(NavMeshAgent& agent) {
   _crowd->getEditableAgent(agent._index)->active = true;
   agent._resting = false;
   --_resting;
+  agent.SyncParams(*_crowd);
 }
 
 void NavCrowd::Remove(NavMeshAgent& agent) {

@@ -356,9 +356,13 @@ void NavMeshAgent::PreStep(NavCrowd& crowd) {
       if (_index < 0) return;
     }
   }
+  if (!_resting) SyncParams(crowd.crowd());  // a resting agent's settings are copied in as it wakes
+}
+
+void NavMeshAgent::SyncParams(dtCrowd& crowd) const {
   dtCrowdAgentParams wanted;
   FillParams(wanted);
-  if (!SameParams(wanted, crowd.crowd().getAgent(_index)->params)) crowd.crowd().updateAgentParameters(_index, &wanted);
+  if (!SameParams(wanted, crowd.getAgent(_index)->params)) crowd.updateAgentParameters(_index, &wanted);
 }
 
 void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+class dtCrowd;
 struct dtCrowdAgent;
 struct dtCrowdAgentParams;
 
@@ -95,6 +96,8 @@ class NavMeshAgent final : public Behaviour {
   /// Called by the crowd: the agent is now in slot `index` of `surface`'s crowd.
   void Joined(NavMeshSurface& surface, int index);
   void FillParams(dtCrowdAgentParams& params) const;
+  /// Copies changed settings into the agent's crowd slot.
+  void SyncParams(dtCrowd& crowd) const;
   /// Moves the crowd entry to the mesh point nearest `point` (an outside move of the transform).
   void Relocate(NavCrowd& crowd, const Vector3& point);
   /// Called by the crowd that goes away: off the mesh, order kept for the next join.
