@@ -53,7 +53,7 @@ NavCrowd::~NavCrowd() {
 // Slots 0..3 serve AvoidanceQuality Low..High: more velocity samples for better steering.
 void NavCrowd::ConfigureAvoidance(dtCrowd& crowd) {
   struct Quality { unsigned char divs, rings, depth; };
-  static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 2}, {7, 3, 3}};
   dtObstacleAvoidanceParams params;
   std::memcpy(&params, crowd.getObstacleAvoidanceParams(0), sizeof(params));
   params.velBias = 0.5f;
