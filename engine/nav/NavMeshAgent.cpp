@@ -233,12 +233,24 @@ Vector3 NavMeshAgent::standingPoint() const { return transform().position() - Ve
 
 float NavMeshAgent::placementDistance() const { return std::max(2.0f, height); }
 
-bool NavMeshAgent::Alone(const dtCrowdAgent& a) {
-  if (a.nneis > 0) return false;
+bool NavMeshAgent::Alone(dtCrowd& crowd, const dtCrowdAgent& a) {
   // The crowd steers round the boundary's edges that face the agent, and no others.
   for (int i = 0; i < a.boundary.getSegmentCount(); ++i) {
     const float* s = a.boundary.getSegment(i);
     if (dtTriArea2D(a.npos, s, s + 3) >= 0.0f) return false;
+  }
+  // Neighbours count while the agent's wanted velocity, against theirs, would bring the two
+  // within a radius more than touching inside the avoidance's horizon.
+  const float horizon = crowd.getObstacleAvoidanceParams(a.params.obstacleAvoidanceType)->horizTime;
+  for (int i = 0; i < a.nneis; ++i) {
+    const dtCrowdAgent* other = crowd.getAgent(a.neis[i].idx);
+    const float dx = other->npos[0] - a.npos[0], dz = other->npos[2] - a.npos[2];
+    const float vx = a.dvel[0] - other->vel[0], vz = a.dvel[2] - other->vel[2];
+    const float reach = 2 * a.params.radius + other->params.radius;
+    const float speed2 = vx * vx + vz * vz;
+    const float t = speed2 > 0 ? std::clamp((dx * vx + dz * vz) / speed2, 0.0f, horizon) : 0.0f;
+    const float cx = dx - vx * t, cz = dz - vz * t;
+    if (cx * cx + cz * cz < reach * reach) return false;
   }
   return true;
 }
@@ -390,7 +402,7 @@ void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
   const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
   _still = a->npos[0] == _stepEnd.x && a->npos[1] == _stepEnd.y && a->npos[2] == _stepEnd.z;
   _stepEnd = Vector3(a->npos[0], a->npos[1], a->npos[2]);
-  _alone = Alone(*a);
+  _alone = Alone(crowd.crowd(), *a);
   _straight = a->targetState == DT_CROWDAGENT_TARGET_VALID && a->ncorners == 1 && (a->cornerFlags[0] & DT_STRAIGHTPATH_END);
   if (updatePosition) WriteTransform(Vector3(a->npos[0], a->npos[1], a->npos[2]));
   if (updateRotation && angularSpeed > 0) {

@@ -118,8 +118,9 @@ class NavMeshAgent final : public Behaviour {
   /// Free to leave the crowd's update: still through the last step, with neither a target in the
   /// crowd nor a velocity (see NavCrowd::Settle).
   bool CanRest(NavCrowd& crowd) const;
-  /// Nothing for the avoidance within the neighbour range of `a`: no agent, no wall edge facing it.
-  static bool Alone(const dtCrowdAgent& a);
+  /// Nothing for the avoidance near `a`: no wall edge facing it in its neighbour range, and no
+  /// neighbour on a collision course with its wanted velocity within the avoidance's horizon.
+  static bool Alone(dtCrowd& crowd, const dtCrowdAgent& a);
 
   NavMeshSurface* _surface = nullptr;  // cleared by the surface before it goes away
   int _index = -1;                     // slot in the surface's crowd
@@ -128,8 +129,8 @@ class NavMeshAgent final : public Behaviour {
   bool _arrived = false;
   bool _finalStretch = false;          // on the last stretch: no avoidance
   bool _orderLost = false;             // order kept while off the mesh, renewed on joining
-  // The last crowd step found nothing to steer round within its neighbour range (no agent, no
-  // wall edge facing it): the agent walks its path without sampling velocities.
+  // The last crowd step found nothing to steer round (no wall edge facing it, no agent on a
+  // collision course): the agent walks its path without sampling velocities.
   bool _alone = false;
   // The last crowd step found the path's end in straight line (its only corner): the crowd's
   // shortcut search towards that corner could only find the polygons the path already holds.
