@@ -166,7 +166,7 @@ bool NavMeshAgent::RequestTarget() {
   crowd.Wake(*this);
   const float point[3] = {hit->position.x, hit->position.y, hit->position.z};
   crowd.crowd().requestMoveTarget(_index, hit->polygon, point);
-  _arrived = _parked = _straight = false;
+  _arrived = _parked = _straight = _alone = false;  // judged again at the first step
   _finalStretch = false;
   return true;
 }
