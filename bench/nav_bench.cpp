@@ -2,6 +2,7 @@
 // against a bare dtCrowd::update of the same agents on the same mesh, stepped in lockstep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -268,7 +269,7 @@ void BM_BakeCamp(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) box({Random::Range(-73.0f, 73.0f), 1.5f, Random::Range(-73.0f, 73.0f)}, {1, 3, 1}, true);
   for (int i = 0; i < 24; ++i) box({Random::Range(-70.0f, 70.0f), 2, Random::Range(-70.0f, 70.0f)}, {6, 4, 6}, true);
   std::string error;
-  int polygons = 0, vertices = 0;
+  int polygons = 0, vertices = 0, tiles = 0;
   for (auto _ : state) {
     auto mesh = BuildNavMesh(geometry, NavMeshBuildSettings{}, error);
     if (!mesh) {
@@ -276,11 +277,15 @@ void BM_BakeCamp(benchmark::State& state) {
       return;
     }
     polygons = mesh->polygonCount();
-    const dtMeshTile* tile = static_cast<const dtNavMesh&>(mesh->mesh()).getTile(0);
-    vertices = tile && tile->header ? tile->header->vertCount : 0;
+    tiles = mesh->tileCount();
+    const dtNavMesh& navMesh = mesh->mesh();
+    vertices = 0;
+    for (int i = 0; i < navMesh.getMaxTiles(); ++i)
+      if (const dtMeshTile* tile = navMesh.getTile(i); tile && tile->header) vertices = std::max(vertices, tile->header->vertCount);
   }
   state.counters["polygons"] = polygons;
-  state.counters["vertices"] = vertices;
+  state.counters["tiles"] = tiles;
+  state.counters["maxTileVertices"] = vertices;
   state.counters["cells"] = (150.0 * 6) * (150.0 * 6);
 }
 BENCHMARK(BM_BakeCamp)->Unit(benchmark::kMillisecond);
