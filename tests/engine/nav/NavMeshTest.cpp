@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -535,6 +536,95 @@ TEST_F(NavMeshTest, DestinationsAreSampledWithinTheAgentsDistanceAndARefusedOrde
   EXPECT_EQ(agent->remainingDistance(), 0);
   agent->sampleDistance = 12;  // a longer reach accepts it
   EXPECT_TRUE(agent->SetDestination({0, 0, 20}));
+}
+
+
+// A 60 x 20 floor over several mesh tiles (a tile is 128 cells, 21.3 units at the default cell
+// size; tile borders at x = -21.3, 0, 21.3 and z = 0), an annex beyond its north edge that lies
+// in tile (0, 0) alone, and a wall across the borders at x = 0 and z = 0; both held inactive.
+class NavTileTest : public NavMeshTest {
+ protected:
+  NavMeshSurface* Level() {
+    Box("Floor", {0, -0.5f, 0}, {60, 1, 20});
+    annex = Box("Annex", {10, -0.5f, 15}, {12, 1, 10});
+    annex->SetActive(false);
+    wall = Box("Wall", {0, 1, 0}, {2, 2, 12}, kObstacle);
+    wall->SetActive(false);
+    NavMeshSurface* surface = Surface();
+    Frames(1);
+    return surface;
+  }
+  // What the mesh offers: each grid point's nearest mesh point, and how a path from the
+  // south-west corner reaches it.
+  static std::vector<float> Survey() {
+    std::vector<float> out;
+    NavMeshPath path;
+    for (float x = -29; x <= 29; x += 1.5f)
+      for (float z = -9; z <= 19.5f; z += 1.5f) {
+        const auto hit = NavMesh::SamplePosition({x, 0, z}, 0.75f);
+        out.insert(out.end(), {hit ? hit->position.x : -1e9f, hit ? hit->position.z : -1e9f});
+        NavMesh::CalculatePath({-28, 0, -8}, {x, 0, z}, NavMesh::AllAreas, path);
+        float length = 0;
+        for (std::size_t i = 1; i < path.corners.size(); ++i) length += math::Distance(path.corners[i - 1], path.corners[i]);
+        out.insert(out.end(), {static_cast<float>(path.status), length});
+      }
+    return out;
+  }
+  GameObject* annex = nullptr;
+  GameObject* wall = nullptr;
+};
+
+TEST_F(NavTileTest, ReBakingTheChangedTilesFindsWhatAWholeBakeFinds) {
+  NavMeshSurface* surface = Level();
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, {10, 0, 16}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);  // the annex is not there yet
+
+  const std::vector<std::function<void()>> changes = {
+      [&] { annex->SetActive(true), wall->SetActive(true); },  // a zone opens, a wall goes up
+      [&] { wall->SetActive(false); },                          // the wall goes again
+      [&] { annex->SetActive(false); },                         // and the zone closes
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE("change " + std::to_string(i));
+    changes[i]();
+    Frames(1);  // the tiles the change touches are baked again
+    const int polygons = surface->polygonCount();
+    const std::vector<float> tiled = Survey();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->polygonCount(), polygons);
+    EXPECT_EQ(Survey(), tiled);
+    if (i == 0) {
+      ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, {10, 0, 16}, NavMesh::AllAreas, path));
+      EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+      EXPECT_FALSE(NavMesh::SamplePosition({0.5f, 0, 0}, 0.5f));  // under the wall, either side of both borders
+      EXPECT_FALSE(NavMesh::SamplePosition({-0.5f, 0, -0.5f}, 0.5f));
+    }
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
+  Level();
+  NavMeshAgent* far = Agent("Far", {-25, 0, 5});      // tile (-2, 0): untouched by the annex
+  NavMeshAgent* near = Agent("Near", {5, 0, 5});      // tile (0, 0): baked again
+  NavMeshAgent* waiting = Agent("Waiting", {-15, 0, 5});  // heads for the annex before it opens
+  ASSERT_TRUE(far->SetDestination({-25, 0, -8}));
+  ASSERT_TRUE(near->SetDestination({18, 0, 5}));
+  ASSERT_TRUE(waiting->SetDestination({10, 0, 16}));
+  Frames(20);
+  annex->SetActive(true);
+  ASSERT_TRUE(NavMesh::SamplePosition({10, 0, 16}, 0.5f));  // the re-bake, outside a navigation step
+  EXPECT_TRUE(far->isOnNavMesh());
+  EXPECT_FALSE(far->pathPending());
+  EXPECT_FALSE(near->isOnNavMesh());     // its polygons are gone: it re-joins at the next step
+  EXPECT_FALSE(waiting->isOnNavMesh());  // its path was partial: it asks again
+  auto all = [&] { return Arrived(far) && Arrived(near) && Arrived(waiting); };
+  ASSERT_TRUE(RunUntil(all, 60 * 10));
+  EXPECT_NEAR(Position(far).z, -8, 0.1f);
+  EXPECT_NEAR(Position(near).x, 18, 0.1f);
+  EXPECT_NEAR(Position(waiting).z, 16, 0.1f);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace
