@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/Json.h"
@@ -539,28 +540,30 @@ TEST_F(NavMeshTest, DestinationsAreSampledWithinTheAgentsDistanceAndARefusedOrde
 }
 
 
-// A 60 x 20 floor over several mesh tiles (a tile is 128 cells, 21.3 units at the default cell
-// size; tile borders at x = -21.3, 0, 21.3 and z = 0), an annex beyond its north edge that lies
-// in tile (0, 0) alone, and a wall across the borders at x = 0 and z = 0; both held inactive.
+// A 60 x 13 floor over several mesh tiles (kTile units a side at the default cell size, the grid
+// starting at the world origin), an annex beyond its north edge that lies in tile (0, 0) alone,
+// and a wall across the tile borders at x = 0 and z = 0; both held inactive.
+constexpr float kTile = static_cast<float>(kNavTileCells) / 6.0f;
 class NavTileTest : public NavMeshTest {
  protected:
   NavMeshSurface* Level() {
-    Box("Floor", {0, -0.5f, 0}, {60, 1, 20});
-    annex = Box("Annex", {10, -0.5f, 15}, {12, 1, 10});
+    Box("Floor", {0, -0.5f, -3.5f}, {60, 1, 13});
+    annex = Box("Annex", {kTile / 2, -0.5f, (3 + kTile - 1) / 2}, {kTile - 4, 1, kTile - 4});
     annex->SetActive(false);
-    wall = Box("Wall", {0, 1, 0}, {2, 2, 12}, kObstacle);
+    wall = Box("Wall", {0, 1, -2.75f}, {2, 2, 6.5f}, kObstacle);
     wall->SetActive(false);
     NavMeshSurface* surface = Surface();
     Frames(1);
     return surface;
   }
+  static Vector3 OnAnnex() { return {kTile / 2, 0, kTile - 3}; }
   // What the mesh offers: each grid point's nearest mesh point, and how a path from the
   // south-west corner reaches it.
   static std::vector<float> Survey() {
     std::vector<float> out;
     NavMeshPath path;
     for (float x = -29; x <= 29; x += 1.5f)
-      for (float z = -9; z <= 19.5f; z += 1.5f) {
+      for (float z = -9; z <= kTile; z += 1.5f) {
         const auto hit = NavMesh::SamplePosition({x, 0, z}, 0.75f);
         out.insert(out.end(), {hit ? hit->position.x : -1e9f, hit ? hit->position.z : -1e9f});
         NavMesh::CalculatePath({-28, 0, -8}, {x, 0, z}, NavMesh::AllAreas, path);
@@ -577,7 +580,7 @@ class NavTileTest : public NavMeshTest {
 TEST_F(NavTileTest, ReBakingTheChangedTilesFindsWhatAWholeBakeFinds) {
   NavMeshSurface* surface = Level();
   NavMeshPath path;
-  ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, {10, 0, 16}, NavMesh::AllAreas, path));
+  ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, OnAnnex(), NavMesh::AllAreas, path));
   EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);  // the annex is not there yet
 
   const std::vector<std::function<void()>> changes = {
@@ -595,7 +598,7 @@ TEST_F(NavTileTest, ReBakingTheChangedTilesFindsWhatAWholeBakeFinds) {
     EXPECT_EQ(surface->polygonCount(), polygons);
     EXPECT_EQ(Survey(), tiled);
     if (i == 0) {
-      ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, {10, 0, 16}, NavMesh::AllAreas, path));
+      ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, OnAnnex(), NavMesh::AllAreas, path));
       EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
       EXPECT_FALSE(NavMesh::SamplePosition({0.5f, 0, 0}, 0.5f));  // under the wall, either side of both borders
       EXPECT_FALSE(NavMesh::SamplePosition({-0.5f, 0, -0.5f}, 0.5f));
@@ -606,15 +609,15 @@ TEST_F(NavTileTest, ReBakingTheChangedTilesFindsWhatAWholeBakeFinds) {
 
 TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
   Level();
-  NavMeshAgent* far = Agent("Far", {-25, 0, 5});      // tile (-2, 0): untouched by the annex
-  NavMeshAgent* near = Agent("Near", {5, 0, 5});      // tile (0, 0): baked again
-  NavMeshAgent* waiting = Agent("Waiting", {-15, 0, 5});  // heads for the annex before it opens
+  NavMeshAgent* far = Agent("Far", {-25, 0, 1});          // a tile the annex does not touch
+  NavMeshAgent* near = Agent("Near", {2, 0, 1.5f});        // tile (0, 0): baked again
+  NavMeshAgent* waiting = Agent("Waiting", {-15, 0, 1});  // heads for the annex before it opens
   ASSERT_TRUE(far->SetDestination({-25, 0, -8}));
-  ASSERT_TRUE(near->SetDestination({18, 0, 5}));
-  ASSERT_TRUE(waiting->SetDestination({10, 0, 16}));
+  ASSERT_TRUE(near->SetDestination({kTile - 2, 0, 1.5f}));
+  ASSERT_TRUE(waiting->SetDestination(OnAnnex()));
   Frames(20);
   annex->SetActive(true);
-  ASSERT_TRUE(NavMesh::SamplePosition({10, 0, 16}, 0.5f));  // the re-bake, outside a navigation step
+  ASSERT_TRUE(NavMesh::SamplePosition(OnAnnex(), 0.5f));  // the re-bake, outside a navigation step
   EXPECT_TRUE(far->isOnNavMesh());
   EXPECT_FALSE(far->pathPending());
   EXPECT_FALSE(near->isOnNavMesh());     // its polygons are gone: it re-joins at the next step
@@ -622,8 +625,8 @@ TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
   auto all = [&] { return Arrived(far) && Arrived(near) && Arrived(waiting); };
   ASSERT_TRUE(RunUntil(all, 60 * 10));
   EXPECT_NEAR(Position(far).z, -8, 0.1f);
-  EXPECT_NEAR(Position(near).x, 18, 0.1f);
-  EXPECT_NEAR(Position(waiting).z, 16, 0.1f);
+  EXPECT_NEAR(Position(near).x, kTile - 2, 0.1f);
+  EXPECT_NEAR(Position(waiting).z, OnAnnex().z, 0.1f);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
