@@ -28,7 +28,7 @@ struct NavMeshBuildSettings {
 
 /// Cells along a tile's side. Measured on the camp: smaller tiles re-bake a zone for less but
 /// add border cells to every bake.
-constexpr int kNavTileCells = 64;
+constexpr int kNavTileCells = 128;
 
 /// A tile's place on the grid (x along world x, z along world z; tile (0, 0) starts at the origin).
 using NavTile = std::pair<int, int>;

@@ -614,6 +614,7 @@ TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
   NavMeshAgent* waiting = Agent("Waiting", {-15, 0, 1});  // heads for the annex before it opens
   ASSERT_TRUE(far->SetDestination({-25, 0, -8}));
   ASSERT_TRUE(near->SetDestination({kTile - 2, 0, 1.5f}));
+  waiting->sampleDistance = 2 * kTile;  // the annex's point lies off the mesh until it opens
   ASSERT_TRUE(waiting->SetDestination(OnAnnex()));
   Frames(20);
   annex->SetActive(true);
@@ -623,7 +624,7 @@ TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
   EXPECT_FALSE(near->isOnNavMesh());     // its polygons are gone: it re-joins at the next step
   EXPECT_FALSE(waiting->isOnNavMesh());  // its path was partial: it asks again
   auto all = [&] { return Arrived(far) && Arrived(near) && Arrived(waiting); };
-  ASSERT_TRUE(RunUntil(all, 60 * 10));
+  ASSERT_TRUE(RunUntil(all, 60 * 20));
   EXPECT_NEAR(Position(far).z, -8, 0.1f);
   EXPECT_NEAR(Position(near).x, kTile - 2, 0.1f);
   EXPECT_NEAR(Position(waiting).z, OnAnnex().z, 0.1f);
