@@ -175,12 +175,12 @@ class NavTileBaker {
   float tileWidth() const { return _tileWidth; }
   float borderWidth() const { return static_cast<float>(_border) * _s.cellSize; }
 
-  // Every tile any triangle reaches, in grid order.
-  std::vector<NavTile> AllTiles() const {
-    std::vector<NavTile> tiles;
-    for (const NavBounds& b : _bounds) AppendTilesTouching(b, _s, tiles);
+  // Every tile any triangle reaches, in grid order; false when one reaches more than a mesh holds.
+  bool AllTiles(std::vector<NavTile>& tiles) const {
+    for (const NavBounds& b : _bounds)
+      if (!AppendTilesTouching(b, _s, tiles)) return false;
     SortUnique(tiles);
-    return tiles;
+    return static_cast<int>(tiles.size()) <= kMaxTiles;
   }
 
   static void SortUnique(std::vector<NavTile>& tiles) {
@@ -368,10 +368,10 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry& geometry, const
     return nullptr;
   }
   NavTileBaker baker(geometry, settings);
-  const std::vector<NavTile> tiles = baker.AllTiles();
-  if (static_cast<int>(tiles.size()) > kMaxTiles) {
-    error = "the geometry spans " + std::to_string(tiles.size()) + " mesh tiles, more than " + std::to_string(kMaxTiles) +
-            "; use a larger cellSize";
+  std::vector<NavTile> tiles;
+  if (!baker.AllTiles(tiles)) {
+    error = "the geometry spans more than the " + std::to_string(kMaxTiles) +
+            " tiles a mesh holds (or lies at no finite place); use a larger cellSize";
     return nullptr;
   }
   std::unique_ptr<NavMeshData> mesh = NavMeshData::CreateTiled(baker.tileWidth(), kMaxTiles, kMaxTilePolygons, error);
@@ -383,16 +383,18 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry& geometry, const
   return mesh;
 }
 
-void AppendTilesTouching(const NavBounds& bounds, const NavMeshBuildSettings& settings, std::vector<NavTile>& tiles) {
-  const float tileWidth = static_cast<float>(kNavTileCells) * settings.cellSize;
-  const float pad = static_cast<float>(static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + kBorderExtraCells) *
-                    settings.cellSize;
-  const int x0 = static_cast<int>(std::floor((bounds.min.x - pad) / tileWidth));
-  const int x1 = static_cast<int>(std::floor((bounds.max.x + pad) / tileWidth));
-  const int z0 = static_cast<int>(std::floor((bounds.min.z - pad) / tileWidth));
-  const int z1 = static_cast<int>(std::floor((bounds.max.z + pad) / tileWidth));
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x) tiles.emplace_back(x, z);
+bool AppendTilesTouching(const NavBounds& bounds, const NavMeshBuildSettings& settings, std::vector<NavTile>& tiles) {
+  const double tileWidth = static_cast<double>(kNavTileCells) * settings.cellSize;
+  const double pad = (std::ceil(static_cast<double>(settings.agentRadius) / settings.cellSize) + kBorderExtraCells) * settings.cellSize;
+  const double x0 = std::floor((bounds.min.x - pad) / tileWidth), x1 = std::floor((bounds.max.x + pad) / tileWidth);
+  const double z0 = std::floor((bounds.min.z - pad) / tileWidth), z1 = std::floor((bounds.max.z + pad) / tileWidth);
+  // Also false for NaN bounds: every comparison below fails then.
+  if (!(x1 >= x0 && z1 >= z0 && std::abs(x0) < 1e6 && std::abs(x1) < 1e6 && std::abs(z0) < 1e6 && std::abs(z1) < 1e6 &&
+        (x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxTiles))
+    return false;
+  for (int z = static_cast<int>(z0); z <= static_cast<int>(z1); ++z)
+    for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x) tiles.emplace_back(x, z);
+  return true;
 }
 
 bool RebuildNavMeshTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,

@@ -77,8 +77,9 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const NavMeshGeometry& geometry, const
                                           std::string& error);
 
 /// The tiles whose bake reads geometry within `bounds` (their cells and their border of
-/// agentRadius + 3 cells), appended to `tiles`.
-void AppendTilesTouching(const NavBounds& bounds, const NavMeshBuildSettings& settings, std::vector<NavTile>& tiles);
+/// agentRadius + 3 cells), appended to `tiles`. False, appending nothing, when the bounds are not
+/// finite or reach more tiles than a mesh holds.
+bool AppendTilesTouching(const NavBounds& bounds, const NavMeshBuildSettings& settings, std::vector<NavTile>& tiles);
 
 /// Bakes `tiles` again from the whole geometry and puts them in `mesh` (made by BuildNavMesh with
 /// the same settings) in place of the old ones; a tile left without polygons is removed. Polygon

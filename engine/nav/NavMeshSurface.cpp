@@ -116,9 +116,10 @@ NavMeshGeometry NavMeshSurface::GatherGeometry(const std::vector<Collider*>& col
   return geometry;
 }
 
-// The tiles whose bake reads a collider that came, went or changed since `before`.
-std::vector<NavTile> NavMeshSurface::ChangedTiles(const std::vector<BakedCollider>& before,
-                                                  const std::vector<BakedCollider>& now) const {
+// The tiles whose bake reads a collider that came, went or changed since `before`; false when
+// a collider reaches more tiles than a mesh holds (a whole bake then says so).
+bool NavMeshSurface::ChangedTiles(const std::vector<BakedCollider>& before, const std::vector<BakedCollider>& now,
+                                  std::vector<NavTile>& tiles) const {
   auto byId = [](const BakedCollider* a, const BakedCollider* b) { return Before(a->id, b->id); };
   std::vector<const BakedCollider*> old;
   old.reserve(before.size());
@@ -126,9 +127,9 @@ std::vector<NavTile> NavMeshSurface::ChangedTiles(const std::vector<BakedCollide
   std::sort(old.begin(), old.end(), byId);
   std::vector<bool> kept(old.size(), false);
   const NavMeshBuildSettings settings = SettingsOf(*this);
-  std::vector<NavTile> tiles;
+  bool fits = true;
   auto touch = [&](const BakedCollider& c) {
-    if (c.hasTriangles) AppendTilesTouching(c.bounds, settings, tiles);
+    if (c.hasTriangles) fits = AppendTilesTouching(c.bounds, settings, tiles) && fits;
   };
   for (const BakedCollider& c : now) {
     auto it = std::lower_bound(old.begin(), old.end(), &c, byId);
@@ -143,7 +144,7 @@ std::vector<NavTile> NavMeshSurface::ChangedTiles(const std::vector<BakedCollide
   }
   for (std::size_t i = 0; i < old.size(); ++i)
     if (!kept[i]) touch(*old[i]);
-  return tiles;
+  return fits;
 }
 
 NavMeshSurface::NavMeshSurface() = default;
@@ -185,11 +186,12 @@ bool NavMeshSurface::Bake(bool onlyChangedTiles) {
   std::vector<BakedCollider> baked;
   const NavMeshGeometry geometry = GatherGeometry(colliders, baked);
   std::string error;
-  const bool tiled = onlyChangedTiles && _data && SameSettings(settings, _bakedSettings);
+  std::vector<NavTile> tiles;
+  const bool tiled =
+      onlyChangedTiles && _data && SameSettings(settings, _bakedSettings) && ChangedTiles(_bakedFrom, baked, tiles);
   _bakedSettings = settings;
   if (tiled) {
     // Only the tiles a change touches are baked again; agents whose walk used them re-join.
-    const std::vector<NavTile> tiles = ChangedTiles(_bakedFrom, baked);
     _bakedFrom = std::move(baked);
     if (RebuildNavMeshTiles(geometry, settings, tiles, *_data, error) && _data->polygonCount() > 0) {
       _crowd->ReleaseStale();

@@ -85,7 +85,8 @@ class NavMeshSurface final : public Behaviour {
   /// settings exists).
   bool Bake(bool onlyChangedTiles);
   NavMeshGeometry GatherGeometry(const std::vector<Collider*>& colliders, std::vector<BakedCollider>& baked) const;
-  std::vector<NavTile> ChangedTiles(const std::vector<BakedCollider>& before, const std::vector<BakedCollider>& now) const;
+  bool ChangedTiles(const std::vector<BakedCollider>& before, const std::vector<BakedCollider>& now,
+                    std::vector<NavTile>& tiles) const;
   /// Bakes on first use, and again when its colliders changed (at most once per frame); true
   /// when a mesh exists.
   bool EnsureBaked();

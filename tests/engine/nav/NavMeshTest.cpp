@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -632,3 +633,36 @@ TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
 }
 
 }  // namespace
+
+TEST_F(NavTileTest, GeometryBeyondWhatAMeshHoldsIsRefusedWithOneError) {
+  struct Case {
+    const char* name;
+    Vector3 position, size;
+    bool addedLater;  // switched on after a good bake: the re-bake is refused the same way
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{"a floor of 1,000 units", {0, -0.5f, 0}, {1000, 1, 1000}, false},
+                        {"a floor at no finite place", {nan, -0.5f, 0}, {10, 1, 10}, false},
+                        {"a floor of 1,000 units opened later", {0, -0.5f, 0}, {1000, 1, 1000}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    errors.clear();
+    if (c.addedLater) Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* floor = Box("Huge", c.position, c.size);
+    floor->SetActive(!c.addedLater);
+    NavMeshSurface* surface = Surface("Big");
+    Frames(1);
+    if (c.addedLater) {
+      ASSERT_TRUE(surface->hasNavMesh());
+      floor->SetActive(true);
+      Frames(1);
+    }
+    EXPECT_FALSE(surface->hasNavMesh());
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_THAT(errors[0], HasSubstr("'Big'"));
+    EXPECT_THAT(errors[0], HasSubstr("cellSize"));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 5));
+  }
+}
