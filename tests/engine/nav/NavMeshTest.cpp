@@ -549,7 +549,7 @@ class NavTileTest : public NavMeshTest {
  protected:
   NavMeshSurface* Level() {
     Box("Floor", {0, -0.5f, -3.5f}, {60, 1, 13});
-    annex = Box("Annex", {kTile / 2, -0.5f, (3 + kTile - 1) / 2}, {kTile - 4, 1, kTile - 4});
+    annex = Box("Annex", {kTile / 2, -0.5f, (kTile + 1) / 2}, {kTile - 4, 1, kTile - 5});  // x 2..T-2, z 3..T-2
     annex->SetActive(false);
     wall = Box("Wall", {0, 1, -2.75f}, {2, 2, 6.5f}, kObstacle);
     wall->SetActive(false);
