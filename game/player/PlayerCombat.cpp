@@ -32,6 +32,12 @@ void PlayerController::Start() {
 
 void PlayerController::AttackStep() {
   if (!_canSearchForEnemy) return;
+  // On the move and not fighting, what is in reach changes nothing (no attack starts while
+  // moving, and there is no fight to stop): no search.
+  if (IsPlayerMoving() && !isFighting) {
+    PlayAnim(AnimatorParams::Attack(), false);
+    return;
+  }
   const engine::Vector3 here = CachedTransform->position();
   if (_enemyHits.empty()) _enemyHits.resize(kFirstEnemyBuffer);
   int found = 0;
