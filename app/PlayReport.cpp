@@ -80,7 +80,7 @@ void PlayObserver::StartLevel() {
     _paid.push_back(u->InUnlockProcess() || u->IsRequestComplete());
   }
   _armies.clear();
-  for (engine::GameObject* go : ObjectsWith("ArmyHouse")) _armies.push_back({go->id(), go->activeInHierarchy() ? 1 : 0});
+  for (engine::GameObject* go : ObjectsWith("ArmyHouse")) _armies.push_back({engine::Ref<engine::GameObject>(go), go->activeInHierarchy()});
 }
 
 void PlayObserver::WatchSources() {
@@ -120,10 +120,10 @@ void PlayObserver::WatchUnlocks() {
 
 void PlayObserver::WatchArmies() {
   for (Watched& house : _armies) {
-    if (house.value) continue;
-    const auto* go = dynamic_cast<engine::GameObject*>(engine::Object::Resolve(house.id));
+    if (house.opened) continue;
+    const engine::GameObject* go = house.house.Get();
     if (!go || !go->activeInHierarchy()) continue;
-    house.value = 1;
+    house.opened = true;
     Add("army", go->transform().GetPath());
   }
 }
