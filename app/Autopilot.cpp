@@ -67,7 +67,7 @@ engine::ObjectId Autopilot::Steer() {
         }
     }
   }
-  engine::Joystick::Feed(_steering.Update(here, now));
+  engine::Joystick::Feed(_steering.Update(here, now, _perception.MeshVersion()));
   return tap;
 }
 
