@@ -67,7 +67,7 @@ engine::ObjectId Autopilot::Steer() {
         }
     }
   }
-  engine::Joystick::Feed(_steering.Update(here, now, _perception.MeshVersion()));
+  engine::Joystick::Feed(_steering.Update(here, now));
   return tap;
 }
 

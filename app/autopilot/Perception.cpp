@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "engine/packages/Health.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/TypeRegistry.h"
@@ -247,7 +246,6 @@ void Perception::Examine(engine::GameObject& go) {
     Take(c, _stations);
     Take(c, _victories);
     Take(c, _defeats);
-    Take(c, _surfaces);
     if (!body)
       if (auto* health = dynamic_cast<engine::Health*>(c)) {
         _bodies.emplace_back(health);
@@ -270,14 +268,6 @@ void Perception::RememberTail() {
     if (*it) _tail.push_back((*it)->id());
 }
 
-std::int64_t Perception::MeshVersion() const {
-  std::int64_t version = 0;
-  for (const engine::Ref<engine::NavMeshSurface>& ref : _surfaces)
-    if (const engine::NavMeshSurface* surface = ref.Get())
-      version += (surface->isActiveAndEnabled() ? std::int64_t{1} << 32 : 0) + surface->bakeCount();
-  return version;
-}
-
 // Everything of the scene, inactive objects too. The level's battle and reward are looked for by
 // their registered type names (a build without them sees none).
 void Perception::Gather() {
@@ -295,7 +285,6 @@ void Perception::Gather() {
   _rewards.clear();
   _gates.clear();
   _bodies.clear();
-  _surfaces.clear();
   _rewardType = engine::TypeRegistry::Find("RewardLoot");
   _gateType = engine::TypeRegistry::Find("BattleGate");
   for (engine::GameObject* go : engine::World::Objects())

@@ -4,7 +4,6 @@
 // labels, the piles in the storages, whether a source stands whole or cut down, the station
 // panels and the result panels. Nothing here changes the game.
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 
 namespace engine {
 class Health;
-class NavMeshSurface;
 class TypeInfo;
 }  // namespace engine
 
@@ -155,9 +153,6 @@ class Perception {
   /// Objects examined since the scene was gathered (a figure for tests: it grows by what was
   /// created, not by the world's size).
   std::size_t examined() const { return _examined; }
-  /// Changes whenever a navigation mesh of the scene gathered is baked again (or one comes or
-  /// goes): a path asked for before then may no longer be the way.
-  std::int64_t MeshVersion() const;
 
  private:
   void Gather();
@@ -187,7 +182,6 @@ class Perception {
   std::vector<engine::Ref<game::DefeatPanel>> _defeats;
   std::vector<engine::Ref<engine::GameObject>> _rewards;
   std::vector<engine::Ref<engine::GameObject>> _gates;
-  std::vector<engine::Ref<engine::NavMeshSurface>> _surfaces;
   /// Each object's first Health, in creation order (dead refs dropped as they are met).
   std::vector<engine::Ref<engine::Health>> _bodies;
 };

@@ -29,25 +29,10 @@ void Steering::Stop() {
   _path.corners.clear();
 }
 
-void Steering::Plan(const engine::Vector3& player, double now, std::int64_t meshVersion) {
+void Steering::Plan(const engine::Vector3& player, double now) {
   _replanAt = now + kReplanSeconds;
   _corner = 1;
-  _meshVersion = meshVersion;
-  ++_searches;
   if (!engine::NavMesh::CalculatePath(player, _target, engine::NavMesh::AllAreas, _path)) _path.corners.clear();
-}
-
-// The path still leads there: found on the mesh as it stands, and the player on the leg it walks
-// (past the last corner it heads straight for the target anyway).
-bool Steering::PathHolds(const engine::Vector3& player, std::int64_t meshVersion) const {
-  if (_path.corners.empty() || meshVersion != _meshVersion) return false;
-  if (_corner == 0 || _corner >= _path.corners.size()) return true;
-  const engine::Vector3& a = _path.corners[_corner - 1];
-  const engine::Vector3& b = _path.corners[_corner];
-  const engine::Vector2 leg(b.x - a.x, b.z - a.z), off(player.x - a.x, player.z - a.z);
-  const float length2 = glm::dot(leg, leg);
-  const float along = length2 > 1e-8f ? std::clamp(glm::dot(off, leg) / length2, 0.0f, 1.0f) : 0.0f;
-  return glm::length(off - leg * along) <= kOffPath;
 }
 
 engine::Vector2 Steering::Toward(const engine::Vector3& player, const engine::Vector3& point) const {
@@ -56,7 +41,7 @@ engine::Vector2 Steering::Toward(const engine::Vector3& player, const engine::Ve
   return length > 1e-4f ? d / length : engine::Vector2(0);
 }
 
-engine::Vector2 Steering::Update(const engine::Vector3& player, double now, std::int64_t meshVersion) {
+engine::Vector2 Steering::Update(const engine::Vector3& player, double now) {
   if (!_going) return engine::Vector2(0);
   _arrived = Flat(player, _target) <= _radius;
   if (_arrived) {
@@ -87,10 +72,7 @@ engine::Vector2 Steering::Update(const engine::Vector3& player, double now, std:
     }
     if (_streak > 0 && left < _streakDistance - kStreakOver) _streak = 0;
   }
-  if (now >= _replanAt) {
-    if (_replanAt >= 0 && PathHolds(player, meshVersion)) _replanAt = now + kReplanSeconds;
-    else Plan(player, now, meshVersion);
-  }
+  if (now >= _replanAt) Plan(player, now);
   while (_corner < _path.corners.size() && Flat(player, _path.corners[_corner]) < kCornerReach) ++_corner;
   // Past the last corner (a partial path's end, or a target beside the mesh): straight on.
   return Toward(player, _corner < _path.corners.size() ? _path.corners[_corner] : _target);

@@ -1,11 +1,8 @@
 #pragma once
 // Walks the player to a point with the joystick: asks the navigation mesh for a path, steers the
-// stick along its corners, asks again when the mesh was baked again (zones open), when the player
-// has been pushed off the way or has side-stepped, or (without a path) every second, and gets
+// stick along its corners, asks again now and then (zones open, the mesh changes), and gets
 // unstuck by side-stepping, wider and wider, when the character makes no headway. Where the mesh does not reach
 // (the target off it, the player in the water), it steers straight at the target.
-#include <cstdint>
-
 #include "engine/core/Math.h"
 #include "engine/nav/NavMesh.h"
 
@@ -13,10 +10,8 @@ namespace app::autopilot {
 
 class Steering {
  public:
-  /// Seconds between two checks of the path on the way (and between two queries without one).
+  /// Seconds between two path queries on the way.
   static constexpr double kReplanSeconds = 1.0;
-  /// Farther than this (horizontally) from the leg it walks, the player has left its path.
-  static constexpr float kOffPath = 1.0f;
   /// A corner nearer than this (horizontally) counts as passed, world units.
   static constexpr float kCornerReach = 0.35f;
   /// Headway checked every kStuckSeconds: under kStuckDistance the player is stuck.
@@ -34,9 +29,8 @@ class Steering {
   /// Stands still from now on.
   void Stop();
   /// The stick for this frame (x: right, y: forward in world x and z) from the player's position
-  /// at game time `now`; (0, 0) once there or stopped. `meshVersion` changes whenever a mesh was
-  /// baked again (Perception::MeshVersion): the path is asked for again then.
-  engine::Vector2 Update(const engine::Vector3& player, double now, std::int64_t meshVersion = 0);
+  /// at game time `now`; (0, 0) once there or stopped.
+  engine::Vector2 Update(const engine::Vector3& player, double now);
 
   bool moving() const { return _going; }
   /// Within the radius of the current target (false when stopped).
@@ -44,12 +38,9 @@ class Steering {
   const engine::Vector3& target() const { return _target; }
   /// Side-steps taken since the start (a figure for the report).
   int sideSteps() const { return _sideSteps; }
-  /// Paths asked for since the start.
-  int pathSearches() const { return _searches; }
 
  private:
-  void Plan(const engine::Vector3& player, double now, std::int64_t meshVersion);
-  bool PathHolds(const engine::Vector3& player, std::int64_t meshVersion) const;
+  void Plan(const engine::Vector3& player, double now);
   engine::Vector2 Toward(const engine::Vector3& player, const engine::Vector3& point) const;
 
   engine::NavMeshPath _path;
@@ -58,9 +49,7 @@ class Steering {
   float _radius = 1;
   bool _going = false;
   bool _arrived = false;
-  double _replanAt = 0;  // negative: ask at once
-  std::int64_t _meshVersion = 0;  // of the path's mesh
-  int _searches = 0;
+  double _replanAt = 0;
   engine::Vector3 _checkPosition{0};
   double _checkAt = 0;
   double _sideStepUntil = -1;

@@ -9,8 +9,6 @@
 #include "app/autopilot/Planner.h"
 #include "app/autopilot/Steering.h"
 #include "engine/core/GameObject.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/physics/Collider.h"
 #include "engine/packages/Health.h"
 #include "game/core/Manager.h"
 #include "game/player/PlayerController.h"
@@ -306,45 +304,6 @@ TEST_F(AutopilotSteering, StraightWithoutAMeshRestsThereAndSideStepsWhenStuck) {
   EXPECT_NEAR(frames, 60, 2);  // 1 s to the left
   steer.Stop();
   EXPECT_EQ(steer.Update({0, 0, 0}, t + 1), engine::Vector2(0));
-}
-
-// On a mesh the path is kept while the player walks its leg, and asked for again once the player
-// is pushed off it, after a side-step, or when the mesh was baked again.
-TEST_F(AutopilotSteering, APathIsKeptUntilThePlayerLeavesItOrTheMeshChanges) {
-  engine::GameObject* floor = engine::GameObject::Create("Floor");
-  floor->transform().SetPosition({0, -0.5f, 0});
-  floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
-  engine::NavMeshSurface* surface = engine::GameObject::Create("Nav")->AddComponent<engine::NavMeshSurface>();
-  ASSERT_TRUE(surface->BuildNavMesh());
-  app::autopilot::Perception eyes;
-  eyes.Look();
-  const std::int64_t baked = eyes.MeshVersion();
-
-  app::autopilot::Steering steer;
-  steer.Go({15, 0, 0}, 0.5f);
-  steer.Update({-15, 0, 0}, 0.0, baked);
-  EXPECT_EQ(steer.pathSearches(), 1);
-  Vector3 at{-15, 0, 0};
-  double t = 0;
-  for (; t < 3; t += 1.0 / 60, at.x += 0.1f) steer.Update(at, t, baked);
-  EXPECT_EQ(steer.pathSearches(), 1) << "walking the way it was given";
-  at.z += 2;  // pushed aside
-  for (const double end = t + 1.1; t < end; t += 1.0 / 60) steer.Update(at, t, baked);
-  EXPECT_EQ(steer.pathSearches(), 2);
-
-  ASSERT_TRUE(surface->BuildNavMesh());  // a zone opened
-  eyes.Look();
-  EXPECT_NE(eyes.MeshVersion(), baked);
-  for (const double end = t + 1.1; t < end; t += 1.0 / 60, at.x += 0.1f) steer.Update(at, t, eyes.MeshVersion());
-  EXPECT_EQ(steer.pathSearches(), 3);
-
-  // No headway: a side-step, then a new path.
-  const int before = steer.pathSearches();
-  for (const double end = t + 3; t < end && steer.sideSteps() == 0; t += 1.0 / 60) steer.Update(at, t, eyes.MeshVersion());
-  ASSERT_EQ(steer.sideSteps(), 1);
-  for (const double end = t + 1; t < end; t += 1.0 / 60) steer.Update(at, t, eyes.MeshVersion());
-  EXPECT_EQ(steer.sideSteps(), 1);
-  EXPECT_EQ(steer.pathSearches(), before + 1);
 }
 
 TEST(AutopilotPerception, HudNumbersReadBackFromTheirAbbreviations) {
