@@ -334,6 +334,12 @@ Sight Perception::Look() {
     sight.playerControl = player->CanControl && player->enabled();
   }
   LookAtHud(sight);
+  // Room for everything gathered, so a look's lists are not grown one by one.
+  sight.sources.reserve(_sources.size());
+  sight.payPoints.reserve(_payPoints.size());
+  sight.storages.reserve(_storages.size());
+  sight.counters.reserve(_counters.size());
+  sight.stations.reserve(_stations.size());
   LookAtSources(sight, _sources);
   LookAtPayPoints(sight, _payPoints);
   LookAtStorages(sight, _storages);
