@@ -86,12 +86,12 @@ NavMeshGeometry GatherGeometry(const NavMeshSurface& surface, const std::vector<
     const bool obstacle = surface.obstacleLayers.Contains(c->gameObject().layer);
     const glm::mat4 m = c->transform().localToWorldMatrix();
     if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-      geometry.AddBox(m, c->center, glm::abs(box->size), obstacle);
+      geometry.AddBox(m, c->center(), glm::abs(box->size()), obstacle);
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-      AddRound(geometry, m, c->center, std::abs(sphere->radius), 0, -1, obstacle);
+      AddRound(geometry, m, c->center(), std::abs(sphere->radius()), 0, -1, obstacle);
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
-      const int axis = capsule->direction >= 0 && capsule->direction <= 2 ? capsule->direction : 1;
-      AddRound(geometry, m, c->center, std::abs(capsule->radius), std::abs(capsule->height), axis, obstacle);
+      const int axis = capsule->direction() >= 0 && capsule->direction() <= 2 ? capsule->direction() : 1;
+      AddRound(geometry, m, c->center(), std::abs(capsule->radius()), std::abs(capsule->height()), axis, obstacle);
     }
   }
   return geometry;

@@ -43,10 +43,20 @@ void CharacterController::OnDetached() {
 WorldShape CharacterController::ShapeFor(const glm::mat4& m) const {
   // Always upright: the capsule follows the transform's position and scale, not its rotation.
   const float sx = glm::length(Vector3(m[0])), sy = glm::length(Vector3(m[1])), sz = glm::length(Vector3(m[2]));
-  const float r = std::abs(radius) * std::max(sx, sz);
-  const float half = std::max(0.0f, std::abs(height) * sy * 0.5f - r);
-  const Vector3 c(m * glm::vec4(center, 1));
+  const float r = std::abs(_radius) * std::max(sx, sz);
+  const float half = std::max(0.0f, std::abs(_height) * sy * 0.5f - r);
+  const Vector3 c(m * glm::vec4(_center, 1));
   return WorldShape::Capsule(c - kUp * half, c + kUp * half, r);
+}
+
+void CharacterController::SetRadius(float radius) {
+  _radius = radius;
+  ShapeEdited();
+}
+
+void CharacterController::SetHeight(float height) {
+  _height = height;
+  ShapeEdited();
 }
 
 Bounds CharacterController::bounds() const { return worldShape().Aabb(); }
@@ -138,8 +148,8 @@ void CharacterController::Resolve(const Vector3& a, const Vector3& b, float r, s
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
   t.Base<Collider>();
-  CheckedField<AboveZero>(t, "radius", &CharacterController::radius);
-  CheckedField<AboveZero>(t, "height", &CharacterController::height);
+  CheckedProperty<AboveZero>(t, "radius", &CharacterController::radius, &CharacterController::SetRadius);
+  CheckedProperty<AboveZero>(t, "height", &CharacterController::height, &CharacterController::SetHeight);
   t.Field("slopeLimit", &CharacterController::slopeLimit);
   CheckedField<NotNegative>(t, "stepOffset", &CharacterController::stepOffset);
   t.Field("minMoveDistance", &CharacterController::minMoveDistance)
