@@ -114,8 +114,10 @@ void CharacterController::MovePass(const Vector3& a, const Vector3& b, float r, 
   sweep.extents += Vector3(r + kContactOffset);
   std::vector<WorldShape>& solids = Solids();
   solids.clear();
-  for (int slot : PhysicsWorld::Candidates(sweep)) {
-    const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
+  const std::span<const int> candidates = PhysicsWorld::Candidates(sweep);
+  const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
+  for (int slot : candidates) {
+    const PhysicsWorld::Entry& e = entries[slot];
     if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(e.shape);
   }
   const Vector3 step = delta / static_cast<float>(steps);

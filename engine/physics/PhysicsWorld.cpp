@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -65,11 +67,11 @@ int TagOf(const WorldShape& s) {
 }  // namespace
 
 const SpatialGrid& PhysicsWorld::grid() { return State().grid; }
+const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
 const PhysicsWorld::Entry* PhysicsWorld::entries() { return State().entries.data(); }
 const PhysicsWorld::Hot* PhysicsWorld::hot() { return State().hot.data(); }
 std::size_t PhysicsWorld::slotCount() { return State().entries.size(); }
 
-const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
 
 const GameObject* PhysicsWorld::FindBodyOwner(const Entry& e) {
   const auto& bodies = State().bodies;
@@ -99,6 +101,17 @@ bool ChainMoved(const PhysicsWorld::Pose& p) {
   return false;
 }
 
+// The shape's numbers, from the centre to the end, hold no padding: compared bit for bit.
+constexpr std::size_t kShapeNumbers = sizeof(WorldShape) - offsetof(WorldShape, center);
+static_assert(kShapeNumbers == 22 * sizeof(float));
+
+// Stores `shape` in the entry; false when the entry held it already, bit for bit.
+bool StoreShape(PhysicsWorld::Entry& e, const WorldShape& shape) {
+  if (shape.kind == e.shape.kind && std::memcmp(&shape.center, &e.shape.center, kShapeNumbers) == 0) return false;
+  e.shape = shape;
+  return true;
+}
+
 void PhysicsWorld::Refresh(Entry& e, bool readFields) {
   WorldState& s = State();
   const int slot = static_cast<int>(&e - s.entries.data());
@@ -109,8 +122,10 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
     changed = changed || !(key == e.key);
     e.key = key;
   }
+  // A collider whose transform changed may keep its shape bit for bit (a sphere turned, a value
+  // set again): then its entry and cells already hold what a refresh would write.
+  if (changed) changed = StoreShape(e, e.collider->ShapeFor(WorldMatrix(*e.transform)));
   if (changed) {
-    e.shape = e.collider->ShapeFor(WorldMatrix(*e.transform));
     e.aabb = e.shape.Aabb();
     const SpatialGrid::CellRect cells = s.grid.RectOf(e.aabb);
     if (cells == e.cells) {
@@ -354,12 +369,13 @@ bool PhysicsWorld::OwnersStale() {
 
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
-  s.candidates.clear();
-  // Room for every collider: a warm world's queries never grow it (doubling as colliders are added).
-  if (s.candidates.capacity() < s.entries.size())
-    s.candidates.reserve(std::max(s.entries.size(), 2 * s.candidates.capacity()));
-  s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
-  return s.candidates;
+  // Room for every collider (each is reported once): a warm world's queries never grow it
+  // (doubling as colliders are added).
+  if (s.candidates.size() < s.entries.size()) s.candidates.resize(std::max(s.entries.size(), 2 * s.candidates.size()));
+  int* out = s.candidates.data();
+  std::size_t n = 0;
+  s.grid.Query(box, [&](const SpatialGrid::Item& it) { out[n++] = it.id; });
+  return {out, n};
 }
 
 // Every contact has a body on one side at least, and bodies are few beside the triggers: the walk
