@@ -35,9 +35,10 @@ class CampSceneTest {
     engine::SceneManager::LoadSceneNow("scenes/camp");
     engine::Runtime::Step();
   }
-  /// Ends the run and puts back what StartRun changed.
+  /// Ends the run and puts back what StartRun changed (later tests get a temporary data dir again).
   void EndRun() {
     engine::Runtime::EndRun();
+    engine::Application::ClearPersistentDataPath();
     engine::ProjectSettings::Current() = _savedSettings;
     std::filesystem::remove_all(_dir);
   }
