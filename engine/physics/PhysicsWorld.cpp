@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <functional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -16,31 +15,8 @@ namespace {
 constexpr float kDefaultCellSize = 4.0f;
 
 struct BodyCount {
-  const GameObject* object = nullptr;
   int rigidbodies = 0;
   int controllers = 0;
-};
-
-// The objects with a body, sorted by address: a few dozen at most, searched for every ancestor of
-// every collider when owners are looked up again.
-struct Bodies {
-  std::vector<BodyCount> list;
-  const BodyCount* Find(const GameObject* object) const {
-    auto it = std::lower_bound(list.begin(), list.end(), object, [](const BodyCount& b, const GameObject* o) {
-      return std::less<const GameObject*>()(b.object, o);
-    });
-    return it != list.end() && it->object == object ? &*it : nullptr;
-  }
-  BodyCount& Get(const GameObject* object) {
-    auto it = std::lower_bound(list.begin(), list.end(), object, [](const BodyCount& b, const GameObject* o) {
-      return std::less<const GameObject*>()(b.object, o);
-    });
-    if (it == list.end() || it->object != object) it = list.insert(it, BodyCount{object});
-    return *it;
-  }
-  void Erase(const GameObject* object) { std::erase_if(list, [object](const BodyCount& b) { return b.object == object; }); }
-  bool empty() const { return list.empty(); }
-  void clear() { list.clear(); }
 };
 
 struct WorldState {
@@ -54,7 +30,7 @@ struct WorldState {
   std::uint64_t bodyEpoch = 1;
   std::uint64_t syncedBodyEpoch = 0;
   std::uint64_t syncedHierarchy = ~std::uint64_t{0};
-  Bodies bodies;
+  std::unordered_map<const GameObject*, BodyCount> bodies;
   std::vector<int> candidates;
   std::vector<int> moved;  // sync scratch
   std::vector<const Transform*> stack;  // sync scratch: a moved subtree's walk
@@ -100,9 +76,9 @@ std::size_t PhysicsWorld::slotCount() { return State().entries.size(); }
 const GameObject* PhysicsWorld::FindBodyOwner(const Entry& e) {
   const auto& bodies = State().bodies;
   if (bodies.empty()) return nullptr;
-  if (const BodyCount* b = bodies.Find(e.object); b && b->controllers > 0) return e.object;
+  if (auto it = bodies.find(e.object); it != bodies.end() && it->second.controllers > 0) return e.object;
   for (const Transform* t = e.transform; t; t = t->parent())
-    if (const BodyCount* b = bodies.Find(&t->gameObject()); b && b->rigidbodies > 0) return b->object;
+    if (auto it = bodies.find(&t->gameObject()); it != bodies.end() && it->second.rigidbodies > 0) return it->first;
   return nullptr;
 }
 
@@ -280,9 +256,9 @@ void PhysicsWorld::ActiveChanged(const Collider& c) {
 
 void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int delta) {
   WorldState& s = State();
-  BodyCount& count = s.bodies.Get(&object);
+  BodyCount& count = s.bodies[&object];
   (controller ? count.controllers : count.rigidbodies) += delta;
-  if (count.controllers <= 0 && count.rigidbodies <= 0) s.bodies.Erase(&object);
+  if (count.controllers <= 0 && count.rigidbodies <= 0) s.bodies.erase(&object);
   ++s.bodyEpoch;
 }
 
