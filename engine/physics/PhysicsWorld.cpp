@@ -262,7 +262,7 @@ void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int de
   ++s.bodyEpoch;
 }
 
-// The walk over every collider, for when body owners may have changed; with `readFields` the
+// The walk over every collider, for when bodies were added or removed; with `readFields` the
 // colliders whose shape fields were set are refreshed too.
 void PhysicsWorld::SyncEntries(bool readFields) {
   WorldState& s = State();
@@ -320,7 +320,7 @@ void PhysicsWorld::QueueMoved(std::uint64_t round, bool list) {
 // The colliders at and below what moved (with `edited`, and those whose shape fields were set),
 // refreshed in slot order as the whole walk does: the grid's cells keep their items in the order
 // they were refreshed.
-void PhysicsWorld::SyncMoved(bool edited) {
+void PhysicsWorld::SyncMoved(bool edited, bool owners) {
   WorldState& s = State();
   const std::uint64_t round = ++s.syncRound;
   if (s.stack.capacity() < s.poses.size()) s.stack.reserve(s.poses.size());  // as a rule, never grown warm
@@ -333,11 +333,22 @@ void PhysicsWorld::SyncMoved(bool edited) {
         s.moved.push_back(slot);
       }
   std::sort(s.moved.begin(), s.moved.end());
+  // A parent changed: only colliders at and below the transforms changed since (re-parented ones
+  // among them) can have changed their body.
+  if (owners)
+    for (int slot : s.moved) {
+      Entry& e = s.entries[static_cast<std::size_t>(slot)];
+      const GameObject* owner = FindBodyOwner(e);
+      if (owner && !e.bodyOwner) s.bodySlots.push_back(slot);
+      else if (!owner && e.bodyOwner) std::erase(s.bodySlots, slot);
+      e.bodyOwner = owner;
+    }
   for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], edited);
   s.moved.clear();
   if (edited) ClearEdited();
   Transform::ClearMoved();
   s.syncedStamp = Transform::poseStamp();
+  if (owners) s.syncedHierarchy = Transform::hierarchyStamp();
 }
 
 void PhysicsWorld::ClearEdited() {
@@ -352,19 +363,15 @@ void PhysicsWorld::Sync() {
     if (Entry& e = s.entries[static_cast<std::size_t>(slot)]; e.collider && e.seq == seq) Refresh(e, true);
   s.fresh.clear();
   if (Transform::poseStamp() == s.syncedStamp && s.bodyEpoch == s.syncedBodyEpoch) return;
-  if (OwnersStale()) SyncEntries(false);
-  else SyncMoved(false);
+  if (s.bodyEpoch != s.syncedBodyEpoch) SyncEntries(false);
+  else SyncMoved(false, Transform::hierarchyStamp() != s.syncedHierarchy);
 }
 
 void PhysicsWorld::SyncAll() {
-  State().fresh.clear();
-  if (OwnersStale()) SyncEntries(true);
-  else SyncMoved(true);
-}
-
-bool PhysicsWorld::OwnersStale() {
-  const WorldState& s = State();
-  return s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy;
+  WorldState& s = State();
+  s.fresh.clear();
+  if (s.bodyEpoch != s.syncedBodyEpoch) SyncEntries(true);
+  else SyncMoved(true, Transform::hierarchyStamp() != s.syncedHierarchy);
 }
 
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {

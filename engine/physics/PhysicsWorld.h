@@ -72,8 +72,8 @@ class PhysicsWorld {
 
   /// Brings cached poses up to date when any transform changed since the last sync (queries and
   /// moves call it; shape fields are re-read by SyncAll). Costs what moved: the colliders at and
-  /// below the transforms changed since (Transform::moved), unless bodies or the hierarchy
-  /// changed, which re-reads every collider's body owner.
+  /// below the transforms changed since (Transform::moved; after a parent change their body
+  /// owners too), unless bodies were added or removed, which re-reads every collider's owner.
   static void Sync();
   /// Brings every collider up to date, shape fields included (those set since the last SyncAll).
   static void SyncAll();
@@ -121,10 +121,9 @@ class PhysicsWorld {
  private:
   static void Refresh(Entry& e, bool readFields);
   static void SyncEntries(bool readFields);
-  static void SyncMoved(bool edited);
+  static void SyncMoved(bool edited, bool owners);
   static void QueueMoved(std::uint64_t round, bool list);
   static void ClearEdited();
-  static bool OwnersStale();
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);

@@ -322,6 +322,34 @@ TEST_F(TriggerTest, ABodyAddedOrRemovedInPlaceEntersOrExits) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Crate", "Crate-Volume"}));
 }
 
+// A collider (or the parent above it) moved under a body joins that body; moved out again, it
+// leaves it: its contacts follow, with nothing moving in the world.
+TEST_F(TriggerTest, ReparentingUnderABodyOrOutOfItStartsOrEndsContacts) {
+  for (const bool throughParent : {false, true}) {
+    gLog.clear();
+    Collider* volume = Volume();
+    Collider* cart = Body("Cart", {20, 0, 0});
+    Collider* crate = Sphere("Crate", {0, 0, 0}, 0.25f);
+    crate->gameObject().AddComponent<Listener>();
+    GameObject* holder = GameObject::Create("Holder");
+    crate->transform().SetParent(&holder->transform(), true);
+    Transform& moved = throughParent ? holder->transform() : crate->transform();
+    Step();
+    EXPECT_TRUE(Log().empty());
+    moved.SetParent(&cart->transform(), true);
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Crate", "Crate+Volume"})) << throughParent;
+    gLog.clear();
+    moved.SetParent(nullptr, true);
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Crate", "Crate-Volume"})) << throughParent;
+    World::DestroyImmediate(&volume->gameObject());
+    World::DestroyImmediate(&cart->gameObject());
+    World::DestroyImmediate(holder);
+    if (!throughParent) World::DestroyImmediate(&crate->gameObject());
+  }
+}
+
 // Pairs are dispatched in the order the colliders joined the world, whichever side a pair is found
 // from, and a pair of two bodies is reported once.
 TEST_F(TriggerTest, EventsFollowRegistrationOrderWithBodiesOnEitherOrBothSides) {
