@@ -385,13 +385,34 @@ std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   return {out, n};
 }
 
-// Every contact has a body on one side at least, and bodies are few beside the triggers: the walk
-// starts from each collider with a body. The shapes are tested in the order the trigger's own walk
-// used (the trigger first; of two triggers the older), so edge cases decide as they always did.
+namespace {
+
+// The pair's contact, with the sides in registration order.
+PhysicsWorld::Contact MakeContact(const PhysicsWorld::Entry& x, const PhysicsWorld::Entry& y) {
+  const std::uint32_t ax = x.object->activations(), ay = y.object->activations();
+  if (x.seq < y.seq) return {x.seq, y.seq, x.collider, y.collider, false, ax, ay};
+  return {y.seq, x.seq, y.collider, x.collider, false, ay, ax};
+}
+
+}  // namespace
+
+// Every contact has a body on one side and a trigger on one side: the walk starts from the side
+// that is fewer (in the camp, a few characters against hundreds of trigger volumes). Either walk
+// finds the same pairs and tests their shapes in the same order (the trigger first; of two
+// triggers the older), so edge cases decide alike.
 void PhysicsWorld::Detect() {
   WorldState& s = State();
-  auto& next = s.next;
-  next.clear();
+  s.next.clear();
+  const std::size_t live = s.entries.size() - s.freeSlots.size();
+  if (s.bodySlots.size() * 2 <= live) DetectFromBodies();
+  else DetectFromTriggers();
+  std::sort(s.next.begin(), s.next.end(), [](const Contact& x, const Contact& y) {
+    return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
+  });
+}
+
+void PhysicsWorld::DetectFromBodies() {
+  WorldState& s = State();
   for (const int bi : s.bodySlots) {
     const Entry& b = s.entries[static_cast<std::size_t>(bi)];
     if (!Present(b)) continue;
@@ -406,14 +427,27 @@ void PhysicsWorld::Detect() {
       if (!bTrigger && !eTrigger) return;
       const bool bFirst = bTrigger && (!eTrigger || b.seq < e.seq);
       if (!(bFirst ? shapes::Overlaps(b.shape, e.shape) : shapes::Overlaps(e.shape, b.shape))) return;
-      const std::uint32_t ab = b.object->activations(), ae = e.object->activations();
-      if (b.seq < e.seq) next.push_back({b.seq, e.seq, b.collider, e.collider, false, ab, ae});
-      else next.push_back({e.seq, b.seq, e.collider, b.collider, false, ae, ab});
+      s.next.push_back(MakeContact(b, e));
     });
   }
-  std::sort(next.begin(), next.end(), [](const Contact& x, const Contact& y) {
-    return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
-  });
+}
+
+void PhysicsWorld::DetectFromTriggers() {
+  WorldState& s = State();
+  for (std::size_t ti = 0; ti < s.entries.size(); ++ti) {
+    const Entry& t = s.entries[ti];
+    if (!t.collider || !t.collider->isTrigger || !Present(t)) continue;
+    s.grid.Query(t.aabb, [&](const SpatialGrid::Item& it) {
+      const int slot = it.id;
+      const Entry& e = s.entries[static_cast<std::size_t>(slot)];
+      if (static_cast<std::size_t>(slot) == ti || !Present(e)) return;
+      if (e.collider->isTrigger && e.seq < t.seq) return;  // found from that trigger's own walk
+      if (!t.bodyOwner && !e.bodyOwner) return;
+      if (t.object == e.object || (t.bodyOwner && t.bodyOwner == e.bodyOwner)) return;
+      if (!shapes::Overlaps(t.shape, e.shape)) return;
+      s.next.push_back(MakeContact(t, e));
+    });
+  }
 }
 
 void PhysicsWorld::Step() {

@@ -126,6 +126,8 @@ class PhysicsWorld {
   static void ClearEdited();
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
+  static void DetectFromBodies();
+  static void DetectFromTriggers();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
 };
 
