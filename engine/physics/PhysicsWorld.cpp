@@ -151,6 +151,10 @@ void PhysicsWorld::Add(Collider& c) {
     s.entries.emplace_back();
     s.hot.emplace_back();
     s.poses.emplace_back();
+    // Room for every collider in the lists a warm frame may append to (an edit, a collider
+    // parented under a body), grown here by doubling so that no frame after grows them.
+    for (std::vector<int>* list : {&s.edited, &s.bodySlots})
+      if (list->capacity() < s.entries.size()) list->reserve(std::max(s.entries.size(), 2 * list->capacity()));
   }
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e = Entry{};
@@ -271,6 +275,7 @@ void PhysicsWorld::SyncEntries(bool readFields) {
   constexpr std::size_t kAhead = 8;
   const std::size_t count = s.poses.size();
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
+  if (s.stack.capacity() < count) s.stack.reserve(count);  // nor, as a rule, the moved subtrees' walks
   const Pose* poses = s.poses.data();
   s.bodySlots.clear();
   for (std::size_t i = 0; i < count; ++i) {
