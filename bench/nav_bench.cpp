@@ -2,6 +2,7 @@
 // against a bare dtCrowd::update of the same agents on the same mesh, stepped in lockstep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -256,7 +257,8 @@ BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond);
 // 0.2 above it (unlockable areas). Reports the mesh's size against one Detour tile's limits
 // (2048 x 2048 cells, 65,535 vertices per tile) at the default cell size, and the cost of the
 // re-bake that switching a zone on costs.
-void BM_BakeCamp(benchmark::State& state) {
+// With `extraZone`, one more raised zone floor of 10 x 10 (a zone opening).
+NavMeshGeometry CampGeometry(bool extraZone) {
   Random::InitState(7);
   NavMeshGeometry geometry;
   auto box = [&](const Vector3& p, const Vector3& size, bool obstacle) {
@@ -267,8 +269,14 @@ void BM_BakeCamp(benchmark::State& state) {
     box({-60.0f + 24.0f * static_cast<float>(i % 6), 0.1f - 0.5f, i < 6 ? -40.0f : 40.0f}, {10, 1, 10}, false);
   for (int i = 0; i < 300; ++i) box({Random::Range(-73.0f, 73.0f), 1.5f, Random::Range(-73.0f, 73.0f)}, {1, 3, 1}, true);
   for (int i = 0; i < 24; ++i) box({Random::Range(-70.0f, 70.0f), 2, Random::Range(-70.0f, 70.0f)}, {6, 4, 6}, true);
+  if (extraZone) box({12, 0.1f - 0.5f, 0}, {10, 1, 10}, false);
+  return geometry;
+}
+
+void BM_BakeCamp(benchmark::State& state) {
+  const NavMeshGeometry geometry = CampGeometry(false);
   std::string error;
-  int polygons = 0, vertices = 0;
+  int polygons = 0, vertices = 0, tiles = 0;
   for (auto _ : state) {
     auto mesh = BuildNavMesh(geometry, NavMeshBuildSettings{}, error);
     if (!mesh) {
@@ -276,14 +284,43 @@ void BM_BakeCamp(benchmark::State& state) {
       return;
     }
     polygons = mesh->polygonCount();
-    const dtMeshTile* tile = static_cast<const dtNavMesh&>(mesh->mesh()).getTile(0);
-    vertices = tile && tile->header ? tile->header->vertCount : 0;
+    tiles = mesh->tileCount();
+    const dtNavMesh& navMesh = mesh->mesh();
+    vertices = 0;
+    for (int i = 0; i < navMesh.getMaxTiles(); ++i)
+      if (const dtMeshTile* tile = navMesh.getTile(i); tile && tile->header) vertices = std::max(vertices, tile->header->vertCount);
   }
   state.counters["polygons"] = polygons;
-  state.counters["vertices"] = vertices;
+  state.counters["tiles"] = tiles;
+  state.counters["maxTileVertices"] = vertices;
   state.counters["cells"] = (150.0 * 6) * (150.0 * 6);
 }
 BENCHMARK(BM_BakeCamp)->Unit(benchmark::kMillisecond);
+
+// The re-bake of a zone opening and closing in that camp: only the tiles the zone's floor
+// touches are baked again (what a surface does when its colliders change).
+void BM_ReBakeCampZone(benchmark::State& state) {
+  const NavMeshGeometry closed = CampGeometry(false), open = CampGeometry(true);
+  const NavMeshBuildSettings settings;
+  std::string error;
+  auto mesh = BuildNavMesh(closed, settings, error);
+  if (!mesh) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<NavTile> tiles;
+  AppendTilesTouching(open.BoundsOf(open.triangleCount() - 12, open.triangleCount()), settings, tiles);
+  bool isOpen = false;
+  for (auto _ : state) {
+    isOpen = !isOpen;
+    if (!RebuildNavMeshTiles(isOpen ? open : closed, settings, tiles, *mesh, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  state.counters["tiles"] = static_cast<double>(tiles.size());
+}
+BENCHMARK(BM_ReBakeCampZone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -80,6 +80,35 @@ void NavCrowd::ReleaseAll() {
   _agents.reserve(static_cast<std::size_t>(_capacity));
 }
 
+void NavCrowd::ReleaseStale() {
+  const dtNavMesh& mesh = _data.mesh();
+  auto stale = [&](const NavMeshAgent* agent) {
+    if (agent->_index < 0) return true;
+    const dtCrowdAgent& a = *_crowd->getAgent(agent->_index);
+    if (a.partial || a.targetState == DT_CROWDAGENT_TARGET_FAILED || a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+        a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE || a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+      return true;
+    if (a.targetRef && !mesh.isValidPolyRef(a.targetRef)) return true;
+    const dtPolyRef* path = a.corridor.getPath();
+    for (int i = 0; i < a.corridor.getPathCount(); ++i)
+      if (!mesh.isValidPolyRef(path[i])) return true;
+    return false;
+  };
+  std::vector<NavMeshAgent*> kept;
+  kept.reserve(static_cast<std::size_t>(_capacity));
+  std::vector<NavMeshAgent*> agents;
+  agents.swap(_agents);
+  for (NavMeshAgent* agent : agents) {
+    if (!stale(agent)) {
+      kept.push_back(agent);
+      continue;
+    }
+    if (agent->_index >= 0) _crowd->removeAgent(agent->_index);
+    agent->Dropped();
+  }
+  _agents.swap(kept);
+}
+
 void NavCrowd::Update(float deltaTime) {
   for (NavMeshAgent* agent : _agents) agent->PreStep(*this);
   _crowd->update(deltaTime, nullptr);

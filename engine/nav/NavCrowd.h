@@ -31,6 +31,10 @@ class NavCrowd {
   void Update(float deltaTime);
   /// Takes every agent out, telling each it is off the mesh (keeping its destination).
   void ReleaseAll();
+  /// After some tiles of the mesh were baked again: takes out, as ReleaseAll does, every agent
+  /// whose walk used a polygon that is gone, or whose path was pending, partial or failed; they
+  /// re-join and ask for their paths at the next step. The others keep walking.
+  void ReleaseStale();
   /// Called during Update by an agent that was moved off the mesh: it leaves after the update.
   void MarkLost(NavMeshAgent& agent) { _lost.push_back(&agent); }
 

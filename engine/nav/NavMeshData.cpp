@@ -10,9 +10,11 @@
 namespace engine {
 namespace {
 
-constexpr int kQueryNodes = 2048;
-// Detour's tile lookup works on integer cells; a larger box gains nothing on one tile.
-constexpr float kMaxSearch = 1.0e6f;
+// Search nodes of a path query (tile borders cut polygons, so paths cross more of them).
+constexpr int kQueryNodes = 4096;
+// Search boxes are clamped to the tiles' bounds widened by this much (world units): Detour walks
+// every tile place a box covers.
+constexpr float kBoundsMargin = 1.0f;
 
 // Keeps the polygon whose closest point lies nearest the query point; ties keep the first found,
 // and Detour reports polygons in a fixed order, so the answer is deterministic.
@@ -43,28 +45,59 @@ class NearestPolygon final : public dtPolyQuery {
 
 }  // namespace
 
-std::unique_ptr<NavMeshData> NavMeshData::Create(unsigned char* tileData, int tileSize, std::string& error) {
+std::unique_ptr<NavMeshData> NavMeshData::CreateTiled(float tileWidth, int maxTiles, int maxTilePolygons,
+                                                      std::string& error) {
   std::unique_ptr<NavMeshData> data(new NavMeshData());
   data->_mesh = dtAllocNavMesh();
   data->_query = dtAllocNavMeshQuery();
   if (!data->_mesh || !data->_query) {
-    dtFree(tileData);
     error = "out of memory for the navigation mesh";
     return nullptr;
   }
-  if (dtStatusFailed(data->_mesh->init(tileData, tileSize, DT_TILE_FREE_DATA))) {
-    dtFree(tileData);  // init does not take ownership when it fails
-    error = "Detour refused the baked tile";
+  dtNavMeshParams params{};
+  params.tileWidth = tileWidth;
+  params.tileHeight = tileWidth;
+  params.maxTiles = maxTiles;
+  params.maxPolys = maxTilePolygons;
+  if (dtStatusFailed(data->_mesh->init(&params))) {
+    error = "Detour refused the mesh's tile sizes";
     return nullptr;
   }
   if (dtStatusFailed(data->_query->init(data->_mesh, kQueryNodes))) {
     error = "Detour could not create a query for the mesh";
     return nullptr;
   }
-  const dtNavMesh& mesh = *data->_mesh;
-  for (int i = 0; i < mesh.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) data->_polygonCount += tile->header->polyCount;
   return data;
+}
+
+bool NavMeshData::SetTile(int x, int z, unsigned char* tileData, int tileSize, std::string& error) {
+  if (const dtTileRef old = _mesh->getTileRefAt(x, z, 0)) _mesh->removeTile(old, nullptr, nullptr);
+  bool added = true;
+  if (tileData && dtStatusFailed(_mesh->addTile(tileData, tileSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(tileData);  // addTile does not take ownership when it fails
+    error = "Detour refused a baked tile";
+    added = false;
+  }
+  Recount();
+  return added;
+}
+
+void NavMeshData::Recount() {
+  _polygonCount = _tileCount = 0;
+  const dtNavMesh& mesh = *_mesh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (!tile || !tile->header) continue;
+    const dtMeshHeader& h = *tile->header;
+    if (_tileCount++ == 0) {
+      dtVcopy(_boundsMin, h.bmin);
+      dtVcopy(_boundsMax, h.bmax);
+    } else {
+      dtVmin(_boundsMin, h.bmin);
+      dtVmax(_boundsMax, h.bmax);
+    }
+    _polygonCount += h.polyCount;
+  }
 }
 
 NavMeshData::~NavMeshData() {
@@ -75,13 +108,20 @@ NavMeshData::~NavMeshData() {
 std::optional<NavMeshPoint> NavMeshData::Nearest(const Vector3& point, float maxDistance, int areaMask) const {
   if (!(maxDistance >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
     return std::nullopt;
-  const float search = std::min(maxDistance, kMaxSearch);
-  const float center[3] = {point.x, point.y, point.z};
-  const float halfExtents[3] = {search, search, search};
+  if (_tileCount == 0) return std::nullopt;
+  const float at[3] = {point.x, point.y, point.z};
+  float center[3], halfExtents[3];
+  for (int i = 0; i < 3; ++i) {
+    const float lo = std::max(at[i] - maxDistance, _boundsMin[i] - kBoundsMargin);
+    const float hi = std::min(at[i] + maxDistance, _boundsMax[i] + kBoundsMargin);
+    if (!(lo <= hi)) return std::nullopt;
+    center[i] = 0.5f * (lo + hi);
+    halfExtents[i] = 0.5f * (hi - lo);
+  }
   dtQueryFilter filter;
   filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xFFFF));
   filter.setExcludeFlags(0);
-  NearestPolygon nearest(*_query, center);
+  NearestPolygon nearest(*_query, at);
   _query->queryPolygons(center, halfExtents, &filter, &nearest);
   if (!nearest.best || nearest.bestDistance2 > maxDistance * maxDistance) return std::nullopt;
   return NavMeshPoint{nearest.best, Vector3(nearest.bestPoint[0], nearest.bestPoint[1], nearest.bestPoint[2]),

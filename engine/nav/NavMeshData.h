@@ -1,6 +1,6 @@
 #pragma once
-// A baked navigation mesh (one Detour tile) with the query object that searches it.
-// Owned by its NavMeshSurface.
+// A baked navigation mesh (Detour tiles on a grid fixed to the world origin) with the query object
+// that searches it. Owned by its NavMeshSurface.
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,15 +22,23 @@ struct NavMeshPoint {
 
 class NavMeshData {
  public:
-  /// Takes ownership of tile data made by dtCreateNavMeshData (freed with dtFree, also on
-  /// failure). Null with `error` set when Detour refuses it.
-  static std::unique_ptr<NavMeshData> Create(unsigned char* tileData, int tileSize, std::string& error);
+  /// An empty mesh of square tiles `tileWidth` world units a side, for up to `maxTiles` tiles of
+  /// up to `maxTilePolygons` polygons. Null with `error` set when Detour refuses the sizes.
+  static std::unique_ptr<NavMeshData> CreateTiled(float tileWidth, int maxTiles, int maxTilePolygons, std::string& error);
   ~NavMeshData();
   NavMeshData(const NavMeshData&) = delete;
   NavMeshData& operator=(const NavMeshData&) = delete;
 
   dtNavMesh& mesh() { return *_mesh; }
   int polygonCount() const { return _polygonCount; }
+  int tileCount() const { return _tileCount; }
+
+  /// Puts tile data made by dtCreateNavMeshData for grid place (x, z) in place of the tile there
+  /// (taking ownership: freed with dtFree, also on failure); null data only removes the old tile.
+  /// Refs to polygons of the old tile become invalid. False with `error` set when Detour refuses.
+  bool SetTile(int x, int z, unsigned char* tileData, int tileSize, std::string& error);
+  /// True while `polygon` names a polygon of the current tiles.
+  bool IsValid(dtPolyRef polygon) const { return _mesh->isValidPolyRef(polygon); }
 
   /// Nearest mesh point to `point` within `maxDistance` (3D), over the areas in `areaMask`.
   std::optional<NavMeshPoint> Nearest(const Vector3& point, float maxDistance, int areaMask = NavMesh::AllAreas) const;
@@ -45,9 +53,14 @@ class NavMeshData {
 
  private:
   NavMeshData() = default;
+  void Recount();
+
   dtNavMesh* _mesh = nullptr;
   dtNavMeshQuery* _query = nullptr;
   int _polygonCount = 0;
+  int _tileCount = 0;
+  float _boundsMin[3] = {0, 0, 0};  // of every tile, for clamping search boxes
+  float _boundsMax[3] = {0, 0, 0};
 };
 
 }  // namespace engine

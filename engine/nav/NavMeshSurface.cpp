@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -80,11 +81,27 @@ std::vector<ObjectId> IdsOf(const std::vector<Collider*>& colliders) {
   return ids;
 }
 
-NavMeshGeometry GatherGeometry(const NavMeshSurface& surface, const std::vector<Collider*>& colliders) {
+bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+  return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+         a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
+}
+
+bool Before(const ObjectId& a, const ObjectId& b) {
+  return a.index < b.index || (a.index == b.index && a.generation < b.generation);
+}
+
+}  // namespace
+
+// The colliders' triangles, and what each collider gave (for telling which tiles a change touches).
+NavMeshGeometry NavMeshSurface::GatherGeometry(const std::vector<Collider*>& colliders,
+                                               std::vector<BakedCollider>& baked) const {
   NavMeshGeometry geometry;
+  baked.clear();
+  baked.reserve(colliders.size());
   for (Collider* c : colliders) {
-    const bool obstacle = surface.obstacleLayers.Contains(c->gameObject().layer);
+    const bool obstacle = obstacleLayers.Contains(c->gameObject().layer);
     const glm::mat4 m = c->transform().localToWorldMatrix();
+    const int first = geometry.triangleCount();
     if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
       geometry.AddBox(m, c->center(), glm::abs(box->size()), obstacle);
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
@@ -93,11 +110,42 @@ NavMeshGeometry GatherGeometry(const NavMeshSurface& surface, const std::vector<
       const int axis = capsule->direction() >= 0 && capsule->direction() <= 2 ? capsule->direction() : 1;
       AddRound(geometry, m, c->center(), std::abs(capsule->radius()), std::abs(capsule->height()), axis, obstacle);
     }
+    const int end = geometry.triangleCount();
+    baked.push_back({c->id(), geometry.BoundsOf(first, end), geometry.HashOf(first, end), first < end});
   }
   return geometry;
 }
 
-}  // namespace
+// The tiles whose bake reads a collider that came, went or changed since `before`; false when
+// a collider reaches more tiles than a mesh holds (a whole bake then says so).
+bool NavMeshSurface::ChangedTiles(const std::vector<BakedCollider>& before, const std::vector<BakedCollider>& now,
+                                  std::vector<NavTile>& tiles) const {
+  auto byId = [](const BakedCollider* a, const BakedCollider* b) { return Before(a->id, b->id); };
+  std::vector<const BakedCollider*> old;
+  old.reserve(before.size());
+  for (const BakedCollider& b : before) old.push_back(&b);
+  std::sort(old.begin(), old.end(), byId);
+  std::vector<bool> kept(old.size(), false);
+  const NavMeshBuildSettings settings = SettingsOf(*this);
+  bool fits = true;
+  auto touch = [&](const BakedCollider& c) {
+    if (c.hasTriangles) fits = AppendTilesTouching(c.bounds, settings, tiles) && fits;
+  };
+  for (const BakedCollider& c : now) {
+    auto it = std::lower_bound(old.begin(), old.end(), &c, byId);
+    if (it == old.end() || !((*it)->id == c.id)) {
+      touch(c);
+      continue;
+    }
+    kept[static_cast<std::size_t>(it - old.begin())] = true;
+    if ((*it)->hash == c.hash) continue;
+    touch(**it);
+    touch(c);
+  }
+  for (std::size_t i = 0; i < old.size(); ++i)
+    if (!kept[i]) touch(*old[i]);
+  return fits;
+}
 
 NavMeshSurface::NavMeshSurface() = default;
 NavMeshSurface::~NavMeshSurface() = default;
@@ -126,18 +174,40 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
 
 int NavMeshSurface::polygonCount() const { return _data ? _data->polygonCount() : 0; }
 
-bool NavMeshSurface::BuildNavMesh() {
+bool NavMeshSurface::BuildNavMesh() { return Bake(false); }
+
+bool NavMeshSurface::Bake(bool onlyChangedTiles) {
   _bakeTried = true;
   ++_bakeCount;
   _bakedFrame = Time::frameCount();
   _seenChange = LayerChanges::Latest(walkableLayers.value | obstacleLayers.value);
-  ReleaseAgents();
-  _crowd.reset();
-  _data.reset();
+  const NavMeshBuildSettings settings = SettingsOf(*this);
   const std::vector<Collider*> colliders = BakedColliders(*this);
-  _bakedFrom = IdsOf(colliders);
+  std::vector<BakedCollider> baked;
+  const NavMeshGeometry geometry = GatherGeometry(colliders, baked);
   std::string error;
-  _data = engine::BuildNavMesh(GatherGeometry(*this, colliders), SettingsOf(*this), error);
+  std::vector<NavTile> tiles;
+  const bool tiled =
+      onlyChangedTiles && _data && SameSettings(settings, _bakedSettings) && ChangedTiles(_bakedFrom, baked, tiles);
+  _bakedSettings = settings;
+  if (tiled) {
+    // Only the tiles a change touches are baked again; agents whose walk used them re-join.
+    _bakedFrom = std::move(baked);
+    if (RebuildNavMeshTiles(geometry, settings, tiles, *_data, error) && _data->polygonCount() > 0) {
+      _crowd->ReleaseStale();
+      return true;
+    }
+    if (error.empty()) error = "no walkable geometry on its walkable layers (nothing is left after the agent's size and slope)";
+    ReleaseAgents();
+    _crowd.reset();
+    _data.reset();
+  } else {
+    ReleaseAgents();
+    _crowd.reset();
+    _data.reset();
+    _bakedFrom = std::move(baked);
+    _data = engine::BuildNavMesh(geometry, settings, error);
+  }
   if (!_data) {
     Debug::LogError("NavMeshSurface '" + gameObject().name + "': " + error + "; agents on it cannot move");
     return false;
@@ -156,7 +226,11 @@ void NavMeshSurface::FollowLevel() {
   const std::uint64_t latest = LayerChanges::Latest(walkableLayers.value | obstacleLayers.value);
   if (latest == _seenChange || _bakedFrame == Time::frameCount()) return;
   _seenChange = latest;
-  if (IdsOf(BakedColliders(*this)) != _bakedFrom) BuildNavMesh();  // a toggle and its undo leave it as it was
+  // A toggle and its undo leave the set as it was.
+  const std::vector<ObjectId> ids = IdsOf(BakedColliders(*this));
+  bool same = ids.size() == _bakedFrom.size();
+  for (std::size_t i = 0; same && i < ids.size(); ++i) same = ids[i] == _bakedFrom[i].id;
+  if (!same) Bake(true);
 }
 
 void NavMeshSurface::OnEnable() {

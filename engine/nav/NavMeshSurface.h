@@ -9,17 +9,22 @@
 // is enabled, disabled, added or removed, or its object activated or deactivated), the surface
 // bakes again at the next navigation use (an order, a warp, a sample, or the frame's navigation
 // step), at most once per frame; a change after that frame's bake is taken at the next frame.
-// Moving or resizing a collider does not re-bake (call BuildNavMesh).
+// Such a re-bake bakes only the mesh tiles that the changed colliders touch (where they were and
+// where they are); agents on other tiles walk on undisturbed. Moving or resizing a collider does
+// not re-bake (call BuildNavMesh).
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Object.h"
+#include "engine/nav/NavMeshBuilder.h"
 
 namespace engine {
 
 template <class C> class TypeBuilder;
+class Collider;
 class NavCrowd;
 class NavMeshAgent;
 class NavMeshData;
@@ -69,6 +74,19 @@ class NavMeshSurface final : public Behaviour {
  private:
   friend class NavMesh;
   friend class NavMeshAgent;
+  /// What one collider gave the last bake.
+  struct BakedCollider {
+    ObjectId id;
+    NavBounds bounds;
+    std::uint64_t hash;
+    bool hasTriangles;
+  };
+  /// Bakes the whole mesh, or only the tiles changed colliders touch (when a mesh with the same
+  /// settings exists).
+  bool Bake(bool onlyChangedTiles);
+  NavMeshGeometry GatherGeometry(const std::vector<Collider*>& colliders, std::vector<BakedCollider>& baked) const;
+  bool ChangedTiles(const std::vector<BakedCollider>& before, const std::vector<BakedCollider>& now,
+                    std::vector<NavTile>& tiles) const;
   /// Bakes on first use, and again when its colliders changed (at most once per frame); true
   /// when a mesh exists.
   bool EnsureBaked();
@@ -80,7 +98,8 @@ class NavMeshSurface final : public Behaviour {
   std::unique_ptr<NavCrowd> _crowd;
   bool _bakeTried = false;
   bool _registered = false;
-  std::vector<ObjectId> _bakedFrom;  // the colliders of the last bake
+  std::vector<BakedCollider> _bakedFrom;  // the colliders of the last bake, in creation order
+  NavMeshBuildSettings _bakedSettings;
   std::uint64_t _seenChange = 0;          // newest change on its layers already looked at
   std::int64_t _bakedFrame = -1;
   int _bakeCount = 0;

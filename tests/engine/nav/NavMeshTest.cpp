@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/Json.h"
@@ -537,4 +540,129 @@ TEST_F(NavMeshTest, DestinationsAreSampledWithinTheAgentsDistanceAndARefusedOrde
   EXPECT_TRUE(agent->SetDestination({0, 0, 20}));
 }
 
+
+// A 60 x 13 floor over several mesh tiles (kTile units a side at the default cell size, the grid
+// starting at the world origin), an annex beyond its north edge that lies in tile (0, 0) alone,
+// and a wall across the tile borders at x = 0 and z = 0; both held inactive.
+constexpr float kTile = static_cast<float>(kNavTileCells) / 6.0f;
+class NavTileTest : public NavMeshTest {
+ protected:
+  NavMeshSurface* Level() {
+    Box("Floor", {0, -0.5f, -3.5f}, {60, 1, 13});
+    annex = Box("Annex", {kTile / 2, -0.5f, (kTile + 1) / 2}, {kTile - 4, 1, kTile - 5});  // x 2..T-2, z 3..T-2
+    annex->SetActive(false);
+    wall = Box("Wall", {0, 1, -2.75f}, {2, 2, 6.5f}, kObstacle);
+    wall->SetActive(false);
+    NavMeshSurface* surface = Surface();
+    Frames(1);
+    return surface;
+  }
+  static Vector3 OnAnnex() { return {kTile / 2, 0, kTile - 3}; }
+  // What the mesh offers: each grid point's nearest mesh point, and how a path from the
+  // south-west corner reaches it.
+  static std::vector<float> Survey() {
+    std::vector<float> out;
+    NavMeshPath path;
+    for (float x = -29; x <= 29; x += 1.5f)
+      for (float z = -9; z <= kTile; z += 1.5f) {
+        const auto hit = NavMesh::SamplePosition({x, 0, z}, 0.75f);
+        out.insert(out.end(), {hit ? hit->position.x : -1e9f, hit ? hit->position.z : -1e9f});
+        NavMesh::CalculatePath({-28, 0, -8}, {x, 0, z}, NavMesh::AllAreas, path);
+        float length = 0;
+        for (std::size_t i = 1; i < path.corners.size(); ++i) length += math::Distance(path.corners[i - 1], path.corners[i]);
+        out.insert(out.end(), {static_cast<float>(path.status), length});
+      }
+    return out;
+  }
+  GameObject* annex = nullptr;
+  GameObject* wall = nullptr;
+};
+
+TEST_F(NavTileTest, ReBakingTheChangedTilesFindsWhatAWholeBakeFinds) {
+  NavMeshSurface* surface = Level();
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, OnAnnex(), NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);  // the annex is not there yet
+
+  const std::vector<std::function<void()>> changes = {
+      [&] { annex->SetActive(true), wall->SetActive(true); },  // a zone opens, a wall goes up
+      [&] { wall->SetActive(false); },                          // the wall goes again
+      [&] { annex->SetActive(false); },                         // and the zone closes
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE("change " + std::to_string(i));
+    changes[i]();
+    Frames(1);  // the tiles the change touches are baked again
+    const int polygons = surface->polygonCount();
+    const std::vector<float> tiled = Survey();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->polygonCount(), polygons);
+    EXPECT_EQ(Survey(), tiled);
+    if (i == 0) {
+      ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -8}, OnAnnex(), NavMesh::AllAreas, path));
+      EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+      EXPECT_FALSE(NavMesh::SamplePosition({0.5f, 0, 0}, 0.5f));  // under the wall, either side of both borders
+      EXPECT_FALSE(NavMesh::SamplePosition({-0.5f, 0, -0.5f}, 0.5f));
+    }
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NavTileTest, AgentsOnReplacedTilesReJoinAndOthersWalkOnUndisturbed) {
+  Level();
+  NavMeshAgent* far = Agent("Far", {-25, 0, 1});          // a tile the annex does not touch
+  NavMeshAgent* near = Agent("Near", {2, 0, 1.5f});        // tile (0, 0): baked again
+  NavMeshAgent* waiting = Agent("Waiting", {-15, 0, 1});  // heads for the annex before it opens
+  ASSERT_TRUE(far->SetDestination({-25, 0, -8}));
+  ASSERT_TRUE(near->SetDestination({kTile - 2, 0, 1.5f}));
+  waiting->sampleDistance = 2 * kTile;  // the annex's point lies off the mesh until it opens
+  ASSERT_TRUE(waiting->SetDestination(OnAnnex()));
+  Frames(20);
+  annex->SetActive(true);
+  ASSERT_TRUE(NavMesh::SamplePosition(OnAnnex(), 0.5f));  // the re-bake, outside a navigation step
+  EXPECT_TRUE(far->isOnNavMesh());
+  EXPECT_FALSE(far->pathPending());
+  EXPECT_FALSE(near->isOnNavMesh());     // its polygons are gone: it re-joins at the next step
+  EXPECT_FALSE(waiting->isOnNavMesh());  // its path was partial: it asks again
+  auto all = [&] { return Arrived(far) && Arrived(near) && Arrived(waiting); };
+  ASSERT_TRUE(RunUntil(all, 60 * 20));
+  EXPECT_NEAR(Position(far).z, -8, 0.1f);
+  EXPECT_NEAR(Position(near).x, kTile - 2, 0.1f);
+  EXPECT_NEAR(Position(waiting).z, OnAnnex().z, 0.1f);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 }  // namespace
+
+TEST_F(NavTileTest, GeometryBeyondWhatAMeshHoldsIsRefusedWithOneError) {
+  struct Case {
+    const char* name;
+    Vector3 position, size;
+    bool addedLater;  // switched on after a good bake: the re-bake is refused the same way
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{"a floor of 1,000 units", {0, -0.5f, 0}, {1000, 1, 1000}, false},
+                        {"a floor at no finite place", {nan, -0.5f, 0}, {10, 1, 10}, false},
+                        {"a floor of 1,000 units opened later", {0, -0.5f, 0}, {1000, 1, 1000}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    errors.clear();
+    if (c.addedLater) Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* floor = Box("Huge", c.position, c.size);
+    floor->SetActive(!c.addedLater);
+    NavMeshSurface* surface = Surface("Big");
+    Frames(1);
+    if (c.addedLater) {
+      ASSERT_TRUE(surface->hasNavMesh());
+      floor->SetActive(true);
+      Frames(1);
+    }
+    EXPECT_FALSE(surface->hasNavMesh());
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_THAT(errors[0], HasSubstr("'Big'"));
+    EXPECT_THAT(errors[0], HasSubstr("cellSize"));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 5));
+  }
+}

@@ -1,5 +1,7 @@
 // Lines, the shortest-queue choice, the shop's room, houses sending customers and customers
 // going home once served.
+#include <cmath>
+
 #include "engine/core/Math.h"
 #include "game/shop/ShopFixture.h"
 
@@ -55,7 +57,8 @@ TEST_F(QueueTest, TheFrontCustomerAsksOnArrivalAndThoseBehindStandInLine) {
   EXPECT_LT(DistanceTo(2, Vector3(0, 0, 1.9f)), 0.15f);
   EXPECT_LT(DistanceTo(3, Vector3(0, 0, 0.8f)), 0.15f);
   Seconds(0.3);
-  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(Customer(i).transform().eulerAngles().y, 0, 0.5f) << i;  // the point's facing
+  // The point's facing (a heading a hair below 360 is the same one).
+  for (int i = 1; i <= 3; ++i) EXPECT_NEAR(std::remainder(Customer(i).transform().eulerAngles().y, 360.0f), 0, 0.5f) << i;
   EXPECT_EQ(Queue(1).RequestCount(), 1);
 }
 
