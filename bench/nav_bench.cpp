@@ -86,7 +86,7 @@ class BareCrowd {
     params.velBias = 0.5f;
     params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
-    params.adaptiveDepth = 3;
+    params.adaptiveDepth = 2;
     _crowd->setObstacleAvoidanceParams(2, &params);
     dtCrowdAgentParams ap;
     std::memset(&ap, 0, sizeof(ap));
