@@ -46,7 +46,7 @@ class NavMeshTest : public camp::test::EngineTest {
     GameObject* go = GameObject::Create(name);
     go->layer = layer;
     go->transform().SetPosition(position);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   static NavMeshSurface* Surface(const char* name = "Surface") {
@@ -214,14 +214,14 @@ TEST_F(NavMeshTest, ObstacleFootprintIsCutOutWidenedByTheAgentRadius) {
   GameObject* ball = GameObject::Create("Ball");
   ball->layer = kObstacle;
   ball->transform().SetPosition(cases[4].at);
-  ball->AddComponent<SphereCollider>()->radius = 1;  // bakes as its 2 x 2 x 2 box
+  ball->AddComponent<SphereCollider>()->SetRadius(1);  // bakes as its 2 x 2 x 2 box
   GameObject* capsule = GameObject::Create("Capsule");
   capsule->layer = kObstacle;
   capsule->transform().SetPosition(cases[5].at);
   auto* shape = capsule->AddComponent<CapsuleCollider>();
-  shape->radius = 0.5f;
-  shape->height = 4;
-  shape->direction = 0;  // lying along x: 1 wide in z
+  shape->SetRadius(0.5f);
+  shape->SetHeight(4);
+  shape->SetDirection(0);  // lying along x: 1 wide in z
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto hit = NavMesh::SamplePosition({c.at.x, 0, c.at.z}, 3);
