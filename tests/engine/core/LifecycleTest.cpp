@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/reflect/Reflect.h"
 #include "support/EngineFixture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -239,7 +240,7 @@ TEST_F(LifecycleTest, ChangesDuringAWalkCountForTheBehavioursItHasNotPassed) {
     Runtime::EndRun();
     Runtime::BeginRun();
     std::vector<Recorder*> r;
-    for (int i = 0; i < 5; ++i) r.push_back(GameObject::Create("B" + std::to_string(i))->AddComponent<Recorder>());
+    for (int i = 0; i < 5; ++i) r.push_back(GameObject::Create(camp::test::Numbered("B", i))->AddComponent<Recorder>());
     Frames(2);
     if (c.before) {
       c.before(r);
@@ -251,7 +252,7 @@ TEST_F(LifecycleTest, ChangesDuringAWalkCountForTheBehavioursItHasNotPassed) {
     };
     gCalls.clear();
     Frames(1);
-    const std::string suffix = ".Update@" + std::to_string(Time::frameCount());
+    const std::string suffix = camp::test::Numbered(".Update@", Time::frameCount());
     std::vector<std::string> updated;
     for (const std::string& call : gCalls)
       if (call.size() > suffix.size() && call.ends_with(suffix))
