@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Address.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -50,8 +49,6 @@ std::vector<engine::GameObject*> ObjectsWith(const char* typeName) {
   return out;
 }
 
-int Count(const std::optional<engine::Json>& value) { return value && value->is_array() ? static_cast<int>(value->size()) : 0; }
-
 }  // namespace
 
 void PlayObserver::Add(const char* what, std::string detail) {
@@ -83,7 +80,7 @@ void PlayObserver::StartLevel() {
     _paid.push_back(u->InUnlockProcess() || u->IsRequestComplete());
   }
   _armies.clear();
-  for (engine::GameObject* go : ObjectsWith("ArmyHouse")) _armies.push_back({go->id(), go->activeInHierarchy() ? 1 : 0});
+  for (engine::GameObject* go : ObjectsWith("ArmyHouse")) _armies.push_back({engine::Ref<engine::GameObject>(go), go->activeInHierarchy()});
 }
 
 void PlayObserver::WatchSources() {
@@ -123,25 +120,25 @@ void PlayObserver::WatchUnlocks() {
 
 void PlayObserver::WatchArmies() {
   for (Watched& house : _armies) {
-    const auto* go = dynamic_cast<engine::GameObject*>(engine::Object::Resolve(house.id));
-    if (house.value || !go || !go->activeInHierarchy()) continue;
-    house.value = 1;
+    if (house.opened) continue;
+    const engine::GameObject* go = house.house.Get();
+    if (!go || !go->activeInHierarchy()) continue;
+    house.opened = true;
     Add("army", go->transform().GetPath());
   }
 }
 
-// The battle controller's state by name: a build without battles has none of it.
+// The battle controller's state (a scene without battles has none).
 void PlayObserver::WatchBattle() {
   game::BattleController* battle = game::Manager::BattleController();
   if (!battle || _allClear) return;
   if (!_battle) {
-    const std::optional<engine::Json> started = ReadNamedField(battle->gameObject(), "BattleController._battleStarted");
-    if (!started || !started->is_boolean() || !started->get<bool>()) return;
+    if (!battle->battleStarted()) return;
     _battle = true;
     Add("battle", fmt::format("level {}", _level));
   }
   // Cleared once the waves that joined have all gone.
-  const int waves = Count(ReadNamedField(battle->gameObject(), "BattleController.currentWaves"));
+  const int waves = static_cast<int>(battle->currentWaves.size());
   if (waves > 0) _wavesSeen = std::max(_wavesSeen, waves);
   if (_wavesSeen > 0 && waves == 0) {
     _allClear = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Json.h"
@@ -54,9 +55,10 @@ class PlayObserver {
   void WatchBattle();
   void WatchResult();
 
+  /// An army house, and whether it has been seen open.
   struct Watched {
-    engine::ObjectId id;
-    int value = 0;  // health, served count, or 1 once paid / opened
+    engine::Ref<engine::GameObject> house;
+    bool opened = false;
   };
   engine::ObjectId _scene;  // the game controller of the level under way
   int _level = 0;

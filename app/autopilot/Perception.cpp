@@ -1,10 +1,10 @@
 #include "app/autopilot/Perception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <typeindex>
 
-#include "app/Address.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -58,10 +58,10 @@ void ForActive(const std::vector<engine::Ref<T>>& list, Fn fn) {
     if (const T* c = ref.Get(); c && c->gameObject().activeInHierarchy()) fn(c);
 }
 
+// Appends `c` to `out` when it is a T.
 template <class T>
-void Gather(std::vector<engine::Ref<T>>& out) {
-  out.clear();
-  for (T* c : engine::World::FindObjectsOfType<T>(true)) out.emplace_back(c);
+void Take(engine::Component* c, std::vector<engine::Ref<T>>& out) {
+  if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
 }
 
 void LookAtSources(Sight& sight, const std::vector<engine::Ref<game::ResourceProvider>>& list) {
@@ -147,24 +147,6 @@ void LookAtStations(Sight& sight, const std::vector<engine::Ref<game::PotionTrig
   });
 }
 
-// Objects carrying a component of the registered type `typeName`, inactive ones too (none when
-// the build has no such type: the level's battle and reward are looked for by name).
-void GatherNamed(const char* typeName, std::vector<engine::Ref<engine::GameObject>>& out) {
-  out.clear();
-  const engine::TypeInfo* wanted = engine::TypeRegistry::Find(typeName);
-  if (!wanted) return;
-  for (engine::GameObject* go : engine::World::Objects()) {
-    if (!go) continue;
-    for (const auto& c : go->components()) {
-      const engine::TypeInfo* type = engine::TypeRegistry::Find(std::type_index(typeid(*c)));
-      if (type && type->IsA(*wanted)) {
-        out.emplace_back(go);
-        break;
-      }
-    }
-  }
-}
-
 void LookFor(const std::vector<engine::Ref<engine::GameObject>>& list, std::vector<SpotView>& out) {
   for (const engine::Ref<engine::GameObject>& ref : list)
     if (const engine::GameObject* go = ref.Get(); go && go->activeInHierarchy()) out.push_back({go->id(), go->transform().position()});
@@ -174,43 +156,10 @@ void LookFor(const std::vector<engine::Ref<engine::GameObject>>& list, std::vect
 
 bool BattleStarted() {
   game::BattleController* battle = game::Manager::BattleController();
-  if (!battle) return false;
-  const std::optional<engine::Json> value = ReadNamedField(battle->gameObject(), "BattleController._battleStarted");
-  return value && value->is_boolean() && value->get<bool>();
+  return battle && battle->battleStarted();
 }
 
 namespace {
-
-// The nearest living enemy (on the player's enemy layers); false when none is in the scene.
-// Enemies come and go (snakes, waves): looked for each time.
-bool NearestEnemy(const game::PlayerController& player, engine::Vector3& at, float& distance) {
-  const engine::Vector3 here = player.transform().position();
-  bool found = false;
-  for (const engine::GameObject* go : engine::World::Objects()) {
-    if (!go || !(player.enemyLayer.value & (1u << go->layer)) || !go->activeInHierarchy()) continue;
-    const engine::Vector3 d = go->transform().position() - here;
-    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    if (found && flat >= distance) continue;
-    if (const engine::Health* health = go->GetComponent<engine::Health>(); health && !health->IsDead()) {
-      found = true;
-      distance = flat;
-      at = go->transform().position();
-    }
-  }
-  return found;
-}
-
-// What the player sees of its enemies: one within its attack reach (and a little more), which it
-// fights; in the battle also the nearest one anywhere.
-void LookAtEnemies(Sight& sight, const game::PlayerController& player) {
-  engine::Vector3 at{0};
-  float distance = 0;
-  if (!NearestEnemy(player, at, distance)) return;
-  sight.enemyNear = distance <= player.attackRadius + 1;
-  if (!sight.inBattle) return;
-  sight.enemySeen = true;
-  sight.nearestEnemy = at;
-}
 
 // The continue button of whichever result panel shows it.
 void LookAtPanels(Sight& sight, const std::vector<engine::Ref<game::VictoryPanel>>& victories,
@@ -237,6 +186,12 @@ int PayPointView::total() const {
 
 int ReadCounter(const std::string& text) {
   if (text.empty()) return 0;
+  // Plain digits (most counters): read directly, the same number the general reading gives.
+  if (text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int value = 0;
+    for (const char c : text) value = value * 10 + (c - '0');
+    return value;
+  }
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || !(value >= 0)) return 0;
@@ -246,25 +201,128 @@ int ReadCounter(const std::string& text) {
   return number < 2e9 ? static_cast<int>(number + 0.5) : 2000000000;
 }
 
+// The nearest living enemy (on the player's enemy layers); false when none is in the scene.
+// Enemies come and go (snakes, waves): the bodies are looked at each time, in creation order (of
+// two as near, the older counts).
+bool Perception::NearestEnemy(const game::PlayerController& player, engine::Vector3& at, float& distance) {
+  const engine::Vector3 here = player.transform().position();
+  bool found = false;
+  std::erase_if(_bodies, [](const engine::Ref<engine::Health>& body) { return !body; });
+  for (const engine::Ref<engine::Health>& body : _bodies) {
+    const engine::Health* health = body.Get();
+    const engine::GameObject& go = health->gameObject();
+    if (!(player.enemyLayer.value & (1u << go.layer)) || !go.activeInHierarchy()) continue;
+    const engine::Vector3 d = go.transform().position() - here;
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    if ((found && flat >= distance) || health->IsDead()) continue;
+    found = true;
+    distance = flat;
+    at = go.transform().position();
+  }
+  return found;
+}
+
+// What the player sees of its enemies: one within its attack reach (and a little more), which it
+// fights; in the battle also the nearest one anywhere.
+void Perception::LookAtEnemies(Sight& sight, const game::PlayerController& player) {
+  engine::Vector3 at{0};
+  float distance = 0;
+  if (!NearestEnemy(player, at, distance)) return;
+  sight.enemyNear = distance <= player.attackRadius + 1;
+  if (!sight.inBattle) return;
+  sight.enemySeen = true;
+  sight.nearestEnemy = at;
+}
+
+void Perception::Examine(engine::GameObject& go) {
+  ++_examined;
+  bool reward = false, gate = false, body = false;
+  for (const auto& owned : go.components()) {
+    engine::Component* c = owned.get();
+    Take(c, _sources);
+    Take(c, _payPoints);
+    Take(c, _storages);
+    Take(c, _counters);
+    Take(c, _stations);
+    Take(c, _victories);
+    Take(c, _defeats);
+    if (!body)
+      if (auto* health = dynamic_cast<engine::Health*>(c)) {
+        _bodies.emplace_back(health);
+        body = true;
+      }
+    if (!_rewardType && !_gateType) continue;
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(std::type_index(typeid(*c)));
+    if (!type) continue;
+    reward = reward || (_rewardType && type->IsA(*_rewardType));
+    gate = gate || (_gateType && type->IsA(*_gateType));
+  }
+  if (reward) _rewards.emplace_back(&go);
+  if (gate) _gates.emplace_back(&go);
+}
+
+void Perception::RememberTail() {
+  _tail.clear();
+  const std::vector<engine::GameObject*>& objects = engine::World::Objects();
+  for (auto it = objects.rbegin(); it != objects.rend() && _tail.size() < kTail; ++it)
+    if (*it) _tail.push_back((*it)->id());
+}
+
+// Everything of the scene, inactive objects too. The level's battle and reward are looked for by
+// their registered type names (a build without them sees none).
 void Perception::Gather() {
   const game::GameController* controller = game::Manager::GameController();
   _scene = controller ? controller->gameObject().id() : engine::ObjectId{};
-  _gatheredAt = engine::Time::timeAsDouble();
-  autopilot::Gather(_sources);
-  autopilot::Gather(_payPoints);
-  autopilot::Gather(_storages);
-  autopilot::Gather(_counters);
-  autopilot::Gather(_stations);
-  autopilot::Gather(_victories);
-  autopilot::Gather(_defeats);
-  GatherNamed("RewardLoot", _rewards);
-  GatherNamed("BattleGate", _gates);
+  _gathered = true;
+  _examined = 0;
+  _sources.clear();
+  _payPoints.clear();
+  _storages.clear();
+  _counters.clear();
+  _stations.clear();
+  _victories.clear();
+  _defeats.clear();
+  _rewards.clear();
+  _gates.clear();
+  _bodies.clear();
+  _rewardType = engine::TypeRegistry::Find("RewardLoot");
+  _gateType = engine::TypeRegistry::Find("BattleGate");
+  for (engine::GameObject* go : engine::World::Objects())
+    if (go) Examine(*go);
+  RememberTail();
+}
+
+// The objects created since the last look: those after the newest object then listed that is
+// still alive (a new scene, or every one of them gone, gathers all again).
+void Perception::GatherNew() {
+  const std::vector<engine::GameObject*>& objects = engine::World::Objects();
+  const engine::ObjectId* mark = nullptr;
+  for (const engine::ObjectId& id : _tail)
+    if (engine::Object::IsAlive(id)) {
+      mark = &id;
+      break;
+    }
+  if (!mark) {
+    Gather();
+    return;
+  }
+  std::size_t start = objects.size();
+  while (start > 0 && !(objects[start - 1] && objects[start - 1]->id() == *mark)) --start;
+  if (start == 0) {
+    Gather();
+    return;
+  }
+  if (start == objects.size() && mark == &_tail.front()) return;  // nothing new, nothing gone at the end
+  for (std::size_t i = start; i < objects.size(); ++i)
+    if (objects[i]) Examine(*objects[i]);
+  RememberTail();
 }
 
 Sight Perception::Look() {
   const game::GameController* controller = game::Manager::GameController();
   const engine::ObjectId scene = controller ? controller->gameObject().id() : engine::ObjectId{};
-  if (!(scene == _scene) || _gatheredAt < 0 || engine::Time::timeAsDouble() - _gatheredAt > kRegatherSeconds) Gather();
+  if (!(scene == _scene) || !_gathered) Gather();
+  else GatherNew();
   Sight sight;
   sight.time = engine::Time::timeAsDouble();
   sight.gameOver = game::GameController::IsGameOver();
@@ -276,6 +334,12 @@ Sight Perception::Look() {
     sight.playerControl = player->CanControl && player->enabled();
   }
   LookAtHud(sight);
+  // Room for everything gathered, so a look's lists are not grown one by one.
+  sight.sources.reserve(_sources.size());
+  sight.payPoints.reserve(_payPoints.size());
+  sight.storages.reserve(_storages.size());
+  sight.counters.reserve(_counters.size());
+  sight.stations.reserve(_stations.size());
   LookAtSources(sight, _sources);
   LookAtPayPoints(sight, _payPoints);
   LookAtStorages(sight, _storages);

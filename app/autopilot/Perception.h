@@ -13,8 +13,14 @@
 #include "engine/core/Ref.h"
 #include "game/core/ResourceType.h"
 
+namespace engine {
+class Health;
+class TypeInfo;
+}  // namespace engine
+
 namespace game {
 class DefeatPanel;
+class PlayerController;
 class PotionTrigger;
 class ResourceProvider;
 class ResourceStorage;
@@ -135,19 +141,37 @@ struct Sight {
 };
 
 /// Looks at the current scene. What it looks at (the sources, pay points, piles, counters,
-/// stations, panels, reward and gate) is gathered once per scene, inactive ones too (zones open
-/// later), and again every kRegatherSeconds; enemies, which come and go, are looked for each time.
+/// stations, panels, reward and gate, and the bodies with health among which enemies stand) is
+/// gathered once per scene, inactive ones too (zones open later); each look then examines only
+/// the objects created since the last one (the world lists objects in creation order), so a
+/// soldier of a new wave or anything spawned is seen at the next look. Components added later to
+/// an object already examined are not seen (none of the types looked at are added that way).
 class Perception {
  public:
-  static constexpr double kRegatherSeconds = 10;
-
   Sight Look();
+
+  /// Objects examined since the scene was gathered (a figure for tests: it grows by what was
+  /// created, not by the world's size).
+  std::size_t examined() const { return _examined; }
 
  private:
   void Gather();
+  void GatherNew();
+  void Examine(engine::GameObject& go);
+  void RememberTail();
+  bool NearestEnemy(const game::PlayerController& player, engine::Vector3& at, float& distance);
+  void LookAtEnemies(Sight& sight, const game::PlayerController& player);
+
+  /// Newest objects of the world at the last look, newest first: the first still alive marks
+  /// where the objects created since begin.
+  static constexpr std::size_t kTail = 16;
+  std::vector<engine::ObjectId> _tail;
+  std::size_t _examined = 0;
+  const engine::TypeInfo* _rewardType = nullptr;
+  const engine::TypeInfo* _gateType = nullptr;
 
   engine::ObjectId _scene;  // the game controller of the scene gathered
-  double _gatheredAt = -1;
+  bool _gathered = false;
   double _battleSince = -1;  // game time the battle was first seen on; negative: not on
   std::vector<engine::Ref<game::ResourceProvider>> _sources;
   std::vector<engine::Ref<game::Unlockable>> _payPoints;
@@ -158,6 +182,8 @@ class Perception {
   std::vector<engine::Ref<game::DefeatPanel>> _defeats;
   std::vector<engine::Ref<engine::GameObject>> _rewards;
   std::vector<engine::Ref<engine::GameObject>> _gates;
+  /// Each object's first Health, in creation order (dead refs dropped as they are met).
+  std::vector<engine::Ref<engine::Health>> _bodies;
 };
 
 /// The battle is on (the registry's battle controller says so; false in a build without battles).

@@ -48,14 +48,17 @@ void Snake::Update() {
   NavAgent::Update();
   if (engine::Health* health = _hsc.Get(); health && health->IsDead()) return;
   PlayerController* player = _player.Get();
-  if (PlayerWithin(searchRadius) && _canSearch) {
+  // One query a frame: a player outside the search circle is outside the attack circle within it.
+  const bool seen = _canSearch && PlayerWithin(searchRadius);
+  if (seen) {
     if (!player || !player->IsPlayerOnWaterGround()) return;
     _followPlayer = true;
     _canSearch = false;
     if (engine::NavMeshAgent* nav = agent.Get()) nav->speed = kChaseSpeed;
     PlayAnim(AnimatorParams::AttackMode(), true);
   } else {
-    PlayAnim(AnimatorParams::Attack(), PlayerWithin(attackRadius));
+    const bool outOfSearch = _canSearch && attackRadius <= searchRadius;
+    PlayAnim(AnimatorParams::Attack(), !outOfSearch && PlayerWithin(attackRadius));
   }
   if (_followPlayer && player) SetAgentTargetWithoutLookAt(player->transform().position(), {});
 }

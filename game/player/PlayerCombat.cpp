@@ -32,8 +32,16 @@ void PlayerController::Start() {
 
 void PlayerController::AttackStep() {
   if (!_canSearchForEnemy) return;
-  const engine::Vector3 here = CachedTransform->position();
   if (_enemyHits.empty()) _enemyHits.resize(kFirstEnemyBuffer);
+  // On the move and not fighting, what is in reach changes nothing (no attack starts while
+  // moving, and there is no fight to stop): no search. The first call searches all the same, so
+  // the search's room (ours and the physics queries') is made then, not in a warm frame.
+  if (IsPlayerMoving() && !isFighting && _searchedOnce) {
+    PlayAnim(AnimatorParams::Attack(), false);
+    return;
+  }
+  _searchedOnce = true;
+  const engine::Vector3 here = CachedTransform->position();
   int found = 0;
   for (;;) {
     _enemyHits.resize(_enemyHits.capacity());

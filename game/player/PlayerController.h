@@ -132,6 +132,7 @@ class PlayerController : public CachedAnimator {
   void OnDeath();
   static void ReflectCombat(engine::TypeBuilder<PlayerController>& t);
   std::vector<engine::Collider*> _enemyHits;  // the enemy search's buffer, grown like _harvestHits
+  bool _searchedOnce = false;                 // the enemy search ran at least once
   engine::Tween _attackLookAt;
   engine::ScopedConnection _deathConnection;
 

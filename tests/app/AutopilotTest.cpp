@@ -1,5 +1,5 @@
-// The autopilot's decision table on made-up sights, its steering without a mesh, and the HUD
-// number reader.
+// The autopilot's decision table on made-up sights, its steering without a mesh, what its
+// perception keeps between looks, and the HUD number reader.
 #include <string>
 #include <vector>
 
@@ -8,6 +8,11 @@
 #include "app/autopilot/Perception.h"
 #include "app/autopilot/Planner.h"
 #include "app/autopilot/Steering.h"
+#include "engine/core/GameObject.h"
+#include "engine/packages/Health.h"
+#include "game/core/Manager.h"
+#include "game/player/PlayerController.h"
+#include "game/resources/ResourceStorage.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -303,8 +308,101 @@ TEST_F(AutopilotSteering, StraightWithoutAMeshRestsThereAndSideStepsWhenStuck) {
 
 TEST(AutopilotPerception, HudNumbersReadBackFromTheirAbbreviations) {
   const std::pair<const char*, int> cases[] = {{"950", 950}, {"1.2k", 1200}, {"3M", 3000000}, {"0", 0},
-                                               {"", 0},      {"abc", 0},     {"-5", 0},        {"12x", 0}};
+                                               {"", 0},      {"abc", 0},     {"-5", 0},        {"12x", 0},
+                                               {"123456789", 123456789}, {"3000000000", 2000000000}};
   for (const auto& [text, value] : cases) EXPECT_EQ(app::autopilot::ReadCounter(text), value) << text;
+}
+
+class AutopilotPerceptionWorld : public camp::test::EngineTest {
+ protected:
+  static engine::GameObject& Storage(const char* name, const Vector3& at) {
+    engine::GameObject* go = engine::World::CreateObject(name);
+    go->AddComponent<game::ResourceStorage>()->maxCapacity = 5;
+    go->transform().SetPosition(at);
+    engine::World::Activate(*go);
+    return *go;
+  }
+  static std::vector<engine::Vector3> Piles(const Sight& s) {
+    std::vector<engine::Vector3> out;
+    for (const auto& pile : s.storages) out.push_back(pile.position);
+    return out;
+  }
+  // Short-lived objects, as coins and effects are.
+  static std::vector<engine::GameObject*> Litter(int n) {
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < n; ++i) {
+      out.push_back(engine::World::CreateObject("Litter"));
+      engine::World::Activate(*out.back());
+    }
+    return out;
+  }
+};
+
+// What was gathered stays true between looks: an object made later is seen at the next look (also
+// when every object made just before it is gone again), a destroyed one vanishes, a moved one is
+// seen where it stands; a look examines only what was made since the last.
+TEST_F(AutopilotPerceptionWorld, KeptSightFollowsObjectsAppearingVanishingAndMoving) {
+  app::autopilot::Perception eyes;
+  engine::GameObject& first = Storage("First", {1, 0, 0});
+  Litter(200);
+  EXPECT_THAT(Piles(eyes.Look()), testing::ElementsAre(Vector3(1, 0, 0)));
+  const std::size_t examined = eyes.examined();
+
+  engine::GameObject& second = Storage("Second", {2, 0, 0});
+  EXPECT_THAT(Piles(eyes.Look()), testing::ElementsAre(Vector3(1, 0, 0), Vector3(2, 0, 0)));
+  EXPECT_EQ(eyes.examined(), examined + 1);
+  EXPECT_THAT(Piles(eyes.Look()), testing::SizeIs(2));
+  EXPECT_EQ(eyes.examined(), examined + 1);
+
+  second.transform().SetPosition({2, 0, 5});
+  engine::World::DestroyImmediate(&first);
+  EXPECT_THAT(Piles(eyes.Look()), testing::ElementsAre(Vector3(2, 0, 5)));
+
+  // Made and gone between two looks; then the last look's newest objects gone too.
+  for (engine::GameObject* go : Litter(40)) engine::World::DestroyImmediate(go);
+  EXPECT_THAT(Piles(eyes.Look()), testing::SizeIs(1));
+  const std::vector<engine::GameObject*> burst = Litter(40);
+  EXPECT_THAT(Piles(eyes.Look()), testing::SizeIs(1));
+  for (engine::GameObject* go : burst) engine::World::DestroyImmediate(go);
+  engine::World::DestroyImmediate(&second);
+  Storage("Third", {3, 0, 0});
+  EXPECT_THAT(Piles(eyes.Look()), testing::ElementsAre(Vector3(3, 0, 0)));
+
+  // An inactive one (a zone not open yet) is kept and seen once it is switched on.
+  engine::GameObject& later = Storage("Later", {4, 0, 0});
+  later.SetActive(false);
+  EXPECT_THAT(Piles(eyes.Look()), testing::SizeIs(1));
+  later.SetActive(true);
+  EXPECT_THAT(Piles(eyes.Look()), testing::SizeIs(2));
+}
+
+// Enemies come and go: one made near the player after the first look is seen, one that walks off
+// or dies is not.
+TEST_F(AutopilotPerceptionWorld, EnemiesAreSeenAsTheyComeMoveAndDie) {
+  engine::GameObject* player = engine::World::CreateObject("Player");
+  auto* controller = player->AddComponent<game::PlayerController>();
+  controller->enemyLayer.value = 1u << 9;
+  controller->attackRadius = 3;
+  engine::World::Activate(*player);
+  engine::GameObject* manager = engine::World::CreateObject("Manager");
+  manager->AddComponent<game::Manager>();
+  engine::World::Activate(*manager);
+  ASSERT_EQ(game::Manager::PlayerController(), controller);
+
+  app::autopilot::Perception eyes;
+  EXPECT_FALSE(eyes.Look().enemyNear);
+  engine::GameObject* snake = engine::World::CreateObject("Snake");
+  snake->layer = 9;
+  auto* health = snake->AddComponent<engine::Health>();
+  snake->transform().SetPosition({2, 0, 2});
+  engine::World::Activate(*snake);
+  EXPECT_TRUE(eyes.Look().enemyNear);
+  snake->transform().SetPosition({20, 0, 0});
+  EXPECT_FALSE(eyes.Look().enemyNear);
+  snake->transform().SetPosition({0, 0, 3.5f});
+  EXPECT_TRUE(eyes.Look().enemyNear);
+  health->Damage(1e6f);
+  EXPECT_FALSE(eyes.Look().enemyNear);
 }
 
 }  // namespace
