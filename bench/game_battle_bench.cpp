@@ -162,7 +162,7 @@ class BareCrowd {
     std::memcpy(&params, _crowd->getObstacleAvoidanceParams(0), sizeof(params));
     params.velBias = 0.5f;
     struct Quality { unsigned char divs, rings, depth; };
-    static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 2}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
       params.adaptiveDivs = kQualities[i].divs;
       params.adaptiveRings = kQualities[i].rings;

@@ -53,7 +53,7 @@ void BM_HarvestSearch(benchmark::State& state) {
       GameObject* go = GameObject::Create("Source" + std::to_string(i));
       go->layer = game::ResourceProvider::kHarvestLayer;
       go->transform().SetPosition({-30 + 60.0f * static_cast<float>(i % side) / side, 0, -30 + 60.0f * static_cast<float>(i / side) / side});
-      go->AddComponent<BoxCollider>()->size = {0.5f, 2, 0.5f};
+      go->AddComponent<BoxCollider>()->SetSize({0.5f, 2, 0.5f});
       go->AddComponent<game::ResourceProvider>();
     }
     Runtime::Step();

@@ -86,7 +86,7 @@ class BareCrowd {
     params.velBias = 0.5f;
     params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
-    params.adaptiveDepth = 3;
+    params.adaptiveDepth = 2;
     _crowd->setObstacleAvoidanceParams(2, &params);
     dtCrowdAgentParams ap;
     std::memset(&ap, 0, sizeof(ap));
@@ -137,12 +137,12 @@ class AgentLayer {
   explicit AgentLayer(const Plan& plan) : _plan(plan), _next(kAgents, 0) {
     GameObject* floor = GameObject::Create("Floor");
     floor->transform().SetPosition(kFloor.position);
-    floor->AddComponent<BoxCollider>()->size = kFloor.size;
+    floor->AddComponent<BoxCollider>()->SetSize(kFloor.size);
     for (const Box& b : Obstacles()) {
       GameObject* go = GameObject::Create("Obstacle");
       go->layer = 8;
       go->transform().SetPosition(b.position);
-      go->AddComponent<BoxCollider>()->size = b.size;
+      go->AddComponent<BoxCollider>()->SetSize(b.size);
     }
     auto* surface = GameObject::Create("Surface")->AddComponent<NavMeshSurface>();
     surface->walkableLayers.value = 1;

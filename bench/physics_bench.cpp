@@ -98,11 +98,11 @@ struct Ours {
       Collider* c = nullptr;
       if (Scene::IsSphere(i)) {
         auto* s = go->AddComponent<SphereCollider>();
-        s->radius = kSphereRadius;
+        s->SetRadius(kSphereRadius);
         c = s;
       } else {
         auto* b = go->AddComponent<BoxCollider>();
-        b->size = Vector3(2 * kBoxHalf);
+        b->SetSize(Vector3(2 * kBoxHalf));
         c = b;
       }
       if (i >= kStatic) go->AddComponent<Rigidbody>()->isKinematic = true;
@@ -358,7 +358,7 @@ void BM_TriggerStep(benchmark::State& state) {
     GameObject* go = GameObject::Create("Volume");
     go->transform().SetPosition({place(rng), 0, place(rng)});
     auto* box = go->AddComponent<BoxCollider>();
-    box->size = {3, 2, 3};
+    box->SetSize({3, 2, 3});
     box->isTrigger = true;
     go->AddComponent<Sensor>();
   }
@@ -367,7 +367,7 @@ void BM_TriggerStep(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) {
     GameObject* go = GameObject::Create("Body");
     go->transform().SetPosition({place(rng), 0, place(rng)});
-    go->AddComponent<SphereCollider>()->radius = 0.4f;
+    go->AddComponent<SphereCollider>()->SetRadius(0.4f);
     go->AddComponent<Rigidbody>()->isKinematic = true;
     bodies.push_back(&go->transform());
     velocities.push_back({speed(rng), 0, speed(rng)});
@@ -547,14 +547,14 @@ struct WalkIntoWall {
     GameObject* floor = GameObject::Create("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->transform().SetEulerAngles({0, 10, 0});
-    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
     GameObject* wall = GameObject::Create("Wall");
     wall->transform().SetPosition({2, 1.5f, 0});
-    wall->AddComponent<BoxCollider>()->size = {1, 3, 10};
+    wall->AddComponent<BoxCollider>()->SetSize({1, 3, 10});
     GameObject* player = GameObject::Create("Player");
     player->transform().SetPosition(start);
     cc = player->AddComponent<CharacterController>();
-    cc->center = {0, 1, 0};
+    cc->SetCenter({0, 1, 0});
     cc->Move({0, -0.01f, 0});  // settle onto the floor: grounded from here on
   }
   ~WalkIntoWall() { Runtime::EndRun(); }

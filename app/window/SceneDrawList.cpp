@@ -157,7 +157,7 @@ void SceneDrawList::Gather(float aspect) {
         }
         case Kind::Character: {
           auto* cc = static_cast<engine::CharacterController*>(component);
-          if (cc->enabled()) AddShadow(go->transform().position(), cc->radius * 3.0f);
+          if (cc->enabled()) AddShadow(go->transform().position(), cc->radius() * 3.0f);
           break;
         }
         case Kind::Agent: {

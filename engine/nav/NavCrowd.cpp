@@ -11,10 +11,25 @@ namespace {
 
 // Slots of a new crowd; a full crowd doubles.
 constexpr int kInitialCapacity = 32;
+// A resting agent wakes once a walker is this much nearer than the walker's neighbour range
+// (world units): it is then in the crowd before the walker could see it, or push it into others.
+constexpr float kWakeMargin = 1.0f;
+
+float Distance2DSquared(const float* a, const float* b) {
+  const float dx = a[0] - b[0], dz = a[2] - b[2];
+  return dx * dx + dz * dz;
+}
+
+// Detour sizes the crowd's neighbour grid at three times the radius it is given, and an agent's
+// neighbour search walks every cell its range covers: cells as wide as the neighbour range of an
+// agent of the surface's radius (12 radii, see NavMeshAgent::FillParams) make that 4 to 9 cells
+// instead of about 50. The radius also widens the box Detour searches for an agent's polygon,
+// which is harmless: agents are placed at mesh points, so the nearest polygon is the one under it.
+constexpr float kGridCellRadii = 12.0f;
 
 dtCrowd* MakeCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
   dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(capacity, maxAgentRadius, &mesh);
+  crowd->init(capacity, maxAgentRadius * kGridCellRadii / 3.0f, &mesh);
   return crowd;
 }
 
@@ -26,6 +41,8 @@ NavCrowd::NavCrowd(NavMeshSurface& owner, NavMeshData& data, float maxAgentRadiu
   ConfigureAvoidance(*_crowd);
   _agents.reserve(static_cast<std::size_t>(_capacity));
   _lost.reserve(static_cast<std::size_t>(_capacity));
+  _walkers.reserve(static_cast<std::size_t>(_capacity));
+  _calm.reserve(static_cast<std::size_t>(_capacity));
 }
 
 NavCrowd::~NavCrowd() {
@@ -36,7 +53,7 @@ NavCrowd::~NavCrowd() {
 // Slots 0..3 serve AvoidanceQuality Low..High: more velocity samples for better steering.
 void NavCrowd::ConfigureAvoidance(dtCrowd& crowd) {
   struct Quality { unsigned char divs, rings, depth; };
-  static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 2}, {7, 3, 3}};
   dtObstacleAvoidanceParams params;
   std::memcpy(&params, crowd.getObstacleAvoidanceParams(0), sizeof(params));
   params.velBias = 0.5f;
@@ -53,7 +70,7 @@ bool NavCrowd::Add(NavMeshAgent& agent, const Vector3& meshPosition) {
   dtCrowdAgentParams params;
   agent.FillParams(params);
   const float position[3] = {meshPosition.x, meshPosition.y, meshPosition.z};
-  const int index = _crowd->addAgent(position, &params);
+  const int index = AddAgent(position, params);
   if (index < 0) return false;
   if (_crowd->getAgent(index)->state == DT_CROWDAGENT_STATE_INVALID) {
     _crowd->removeAgent(index);
@@ -64,7 +81,35 @@ bool NavCrowd::Add(NavMeshAgent& agent, const Vector3& meshPosition) {
   return true;
 }
 
+int NavCrowd::AddAgent(const float* position, const dtCrowdAgentParams& params) {
+  // Detour takes the first slot switched off, which may be a resting agent's.
+  if (_resting > 0) ShowResting(true);
+  const int index = _crowd->addAgent(position, &params);
+  if (_resting > 0) ShowResting(false);
+  return index;
+}
+
+void NavCrowd::ShowResting(bool active) {
+  for (NavMeshAgent* agent : _agents)
+    if (agent->_resting) _crowd->getEditableAgent(agent->_index)->active = active;
+}
+
+void NavCrowd::Rest(NavMeshAgent& agent) {
+  _crowd->getEditableAgent(agent._index)->active = false;
+  agent._resting = true;
+  ++_resting;
+}
+
+void NavCrowd::Wake(NavMeshAgent& agent) {
+  if (!agent._resting) return;
+  _crowd->getEditableAgent(agent._index)->active = true;
+  agent._resting = false;
+  --_resting;
+  agent.SyncParams(*_crowd);
+}
+
 void NavCrowd::Remove(NavMeshAgent& agent) {
+  Wake(agent);
   if (agent._index >= 0) _crowd->removeAgent(agent._index);
   agent._index = -1;
   std::erase(_agents, &agent);
@@ -73,6 +118,7 @@ void NavCrowd::Remove(NavMeshAgent& agent) {
 void NavCrowd::ReleaseAll() {
   std::vector<NavMeshAgent*> agents;
   agents.swap(_agents);
+  _resting = 0;
   for (NavMeshAgent* agent : agents) {
     if (agent->_index >= 0) _crowd->removeAgent(agent->_index);
     agent->Dropped();
@@ -103,6 +149,7 @@ void NavCrowd::ReleaseStale() {
       kept.push_back(agent);
       continue;
     }
+    Wake(*agent);
     if (agent->_index >= 0) _crowd->removeAgent(agent->_index);
     agent->Dropped();
   }
@@ -111,14 +158,44 @@ void NavCrowd::ReleaseStale() {
 
 void NavCrowd::Update(float deltaTime) {
   for (NavMeshAgent* agent : _agents) agent->PreStep(*this);
-  _crowd->update(deltaTime, nullptr);
+  // With every agent resting, the crowd has nothing to do.
+  if (Settle()) _crowd->update(deltaTime, nullptr);
   for (NavMeshAgent* agent : _agents)
-    if (agent->_index >= 0) agent->PostStep(*this, deltaTime);
+    if (agent->_index >= 0 && !agent->_resting) agent->PostStep(*this, deltaTime);
   for (NavMeshAgent* agent : _lost) {
     std::erase(_agents, agent);
     agent->Dropped();
   }
   _lost.clear();
+}
+
+// The crowd's update sees an agent only through the neighbour lists of others (the agents within
+// their collisionQueryRange at the step's start) and moves one without an order and at rest only
+// when another touches it. So an agent still through the last step, with neither a target nor a
+// velocity, can leave the update while no walker comes within its neighbour range.
+bool NavCrowd::Settle() {
+  _walkers.clear();
+  _calm.clear();
+  for (NavMeshAgent* agent : _agents) {
+    if (agent->_index < 0) continue;  // lost this step
+    if (agent->_resting || agent->CanRest(*this)) _calm.push_back(agent);
+    else _walkers.push_back(agent);
+  }
+  for (NavMeshAgent* agent : _calm) {
+    const float* here = _crowd->getAgent(agent->_index)->npos;
+    bool near = false;
+    for (const NavMeshAgent* walker : _walkers) {
+      const dtCrowdAgent* w = _crowd->getAgent(walker->_index);
+      const float range = w->params.collisionQueryRange + kWakeMargin;
+      if (Distance2DSquared(here, w->npos) < range * range) {
+        near = true;
+        break;
+      }
+    }
+    if (near) Wake(*agent);
+    else if (!agent->_resting) Rest(*agent);
+  }
+  return static_cast<int>(_walkers.size() + _calm.size()) > _resting;
 }
 
 // A new crowd of twice the slots takes every agent where it stands, with its velocity and its
@@ -127,7 +204,9 @@ void NavCrowd::Grow() {
   const int capacity = _capacity * 2;
   dtCrowd* next = MakeCrowd(capacity, _maxAgentRadius, _data.mesh());
   ConfigureAvoidance(*next);
+  _resting = 0;  // every agent joins the new crowd awake
   for (NavMeshAgent* agent : _agents) {
+    agent->_resting = false;
     const dtCrowdAgent* old = _crowd->getAgent(agent->_index);
     const int index = next->addAgent(old->npos, &old->params);
     std::memcpy(next->getEditableAgent(index)->vel, old->vel, sizeof(old->vel));
@@ -138,6 +217,8 @@ void NavCrowd::Grow() {
   _capacity = capacity;
   _agents.reserve(static_cast<std::size_t>(capacity));
   _lost.reserve(static_cast<std::size_t>(capacity));
+  _walkers.reserve(static_cast<std::size_t>(capacity));
+  _calm.reserve(static_cast<std::size_t>(capacity));
   for (NavMeshAgent* agent : _agents)
     if (agent->_hasOrder) agent->RequestTarget();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The DetourCrowd of one surface and the agents in it (in joining order). Owned by the surface;
 // agents hold their slot index and are told when the crowd goes away.
+// Agents at rest with no walker near them (customers in a queue, soldiers waiting, helpers at
+// their posts) rest: their slot stays theirs but is switched off, so the crowd's update skips
+// them; a walker coming within its neighbour range, an order or a push wakes them again.
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -37,12 +40,22 @@ class NavCrowd {
   void ReleaseStale();
   /// Called during Update by an agent that was moved off the mesh: it leaves after the update.
   void MarkLost(NavMeshAgent& agent) { _lost.push_back(&agent); }
+  /// Adds a Detour agent in a free slot (never a resting agent's); the slot, or -1.
+  int AddAgent(const float* position, const dtCrowdAgentParams& params);
+  /// Switches a resting agent's slot back on (no-op for an agent awake).
+  void Wake(NavMeshAgent& agent);
 
   dtCrowd& crowd() { return *_crowd; }
   NavMeshData& data() { return _data; }
 
  private:
   void Grow();
+  /// Puts agents at rest far from every walker to rest and wakes resting ones a walker nears;
+  /// false when every agent rests.
+  bool Settle();
+  void Rest(NavMeshAgent& agent);
+  /// Switches every resting slot on (true) or off again (false), round a Detour addAgent.
+  void ShowResting(bool active);
   static void ConfigureAvoidance(dtCrowd& crowd);
 
   NavMeshSurface& _owner;
@@ -52,6 +65,9 @@ class NavCrowd {
   dtCrowd* _crowd;
   std::vector<NavMeshAgent*> _agents;
   std::vector<NavMeshAgent*> _lost;  // scratch: agents moved off the mesh during Update
+  std::vector<NavMeshAgent*> _walkers;  // scratch: awake agents that may move this step
+  std::vector<NavMeshAgent*> _calm;     // scratch: agents resting or free to rest
+  int _resting = 0;                     // agents whose slot is switched off
 };
 
 }  // namespace engine

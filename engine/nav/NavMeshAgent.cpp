@@ -163,9 +163,10 @@ bool NavMeshAgent::RequestTarget() {
   NavCrowd& crowd = *_surface->_crowd;
   auto hit = crowd.data().Nearest(_destination, sampleDistance);
   if (!hit) return false;
+  crowd.Wake(*this);
   const float point[3] = {hit->position.x, hit->position.y, hit->position.z};
   crowd.crowd().requestMoveTarget(_index, hit->polygon, point);
-  _arrived = _parked = false;
+  _arrived = _parked = _straight = _alone = false;  // judged again at the first step
   _finalStretch = false;
   return true;
 }
@@ -232,6 +233,34 @@ Vector3 NavMeshAgent::standingPoint() const { return transform().position() - Ve
 
 float NavMeshAgent::placementDistance() const { return std::max(2.0f, height); }
 
+bool NavMeshAgent::Alone(dtCrowd& crowd, const dtCrowdAgent& a) {
+  // The crowd steers round the boundary's edges that face the agent, and no others.
+  for (int i = 0; i < a.boundary.getSegmentCount(); ++i) {
+    const float* s = a.boundary.getSegment(i);
+    if (dtTriArea2D(a.npos, s, s + 3) >= 0.0f) return false;
+  }
+  // Neighbours count while the agent's wanted velocity, against theirs, would bring the two
+  // within a radius more than touching inside the avoidance's horizon.
+  const float horizon = crowd.getObstacleAvoidanceParams(a.params.obstacleAvoidanceType)->horizTime;
+  for (int i = 0; i < a.nneis; ++i) {
+    const dtCrowdAgent* other = crowd.getAgent(a.neis[i].idx);
+    const float dx = other->npos[0] - a.npos[0], dz = other->npos[2] - a.npos[2];
+    const float vx = a.dvel[0] - other->vel[0], vz = a.dvel[2] - other->vel[2];
+    const float reach = 2 * a.params.radius + other->params.radius;
+    const float speed2 = vx * vx + vz * vz;
+    const float t = speed2 > 0 ? std::clamp((dx * vx + dz * vz) / speed2, 0.0f, horizon) : 0.0f;
+    const float cx = dx - vx * t, cz = dz - vz * t;
+    if (cx * cx + cz * cz < reach * reach) return false;
+  }
+  return true;
+}
+
+bool NavMeshAgent::CanRest(NavCrowd& crowd) const {
+  const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
+  return _still && a->state == DT_CROWDAGENT_STATE_WALKING && a->targetState == DT_CROWDAGENT_TARGET_NONE &&
+         a->vel[0] == 0 && a->vel[1] == 0 && a->vel[2] == 0;
+}
+
 float NavMeshAgent::FinalStretch() const { return std::max(2 * radius, kFinalStretchMin); }
 
 void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
@@ -244,14 +273,19 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
   p.collisionQueryRange = reach * 12.0f;
   p.pathOptimizationRange = reach * 30.0f;
   // Agents steer round each other (avoidance) but do not repel each other from afar (no separation).
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  // The shortcut search (a ray of pathOptimizationRange each step) is skipped while the end is in
+  // straight line: the ray would cross the polygons of the path itself.
+  if (!_straight) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   // On its last stretch the agent heads straight for its end: the avoidance also keeps agents a
   // radius away from the mesh's edges, and would hold it short of an end on an edge (where every
   // sampled destination off the mesh lies).
   // Only a walking agent samples velocities: one held at top speed 0 (arrived, stopped) has
   // only the zero velocity to choose from, and one without an order stands where it is (the
   // walkers steer round it). A crowd at rest then costs little more than its neighbour grid.
-  if (avoidance != AvoidanceQuality::None && !_finalStretch && _hasOrder && p.maxSpeed > 0) {
+  // Nor does one with nothing near to steer round: it takes its path's velocity as it is, which
+  // is what the sampling would come near.
+  if (avoidance != AvoidanceQuality::None && !_finalStretch && !_alone && _hasOrder && p.maxSpeed > 0) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
@@ -297,13 +331,15 @@ void NavMeshAgent::Leave() {
   if (_surface && _surface->_crowd) _surface->_crowd->Remove(*this);
   _surface = nullptr;
   _index = -1;
-  _parked = false;
+  _parked = _resting = _still = false;
 }
 
 void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
   _surface = &surface;
   _index = index;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
+  _still = _alone = _straight = false;
+  _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   if (_orderLost) {
     _orderLost = false;
     if (!RequestTarget()) {
@@ -317,7 +353,7 @@ void NavMeshAgent::Joined(NavMeshSurface& surface, int index) {
 void NavMeshAgent::Dropped() {
   _surface = nullptr;
   _index = -1;
-  _parked = false;
+  _parked = _resting = _still = false;
   if (_hasOrder) _orderLost = true;
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
 }
@@ -332,15 +368,22 @@ void NavMeshAgent::PreStep(NavCrowd& crowd) {
       if (_index < 0) return;
     }
   }
+  if (!_resting) SyncParams(crowd.crowd());  // a resting agent's settings are copied in as it wakes
+}
+
+void NavMeshAgent::SyncParams(dtCrowd& crowd) const {
   dtCrowdAgentParams wanted;
   FillParams(wanted);
-  if (!SameParams(wanted, crowd.crowd().getAgent(_index)->params)) crowd.crowd().updateAgentParameters(_index, &wanted);
+  if (!SameParams(wanted, crowd.getAgent(_index)->params)) crowd.updateAgentParameters(_index, &wanted);
 }
 
 void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
   dtCrowd& c = crowd.crowd();
+  crowd.Wake(*this);
   c.removeAgent(_index);
   _index = -1;
+  _still = _alone = _straight = false;
+  _stepEnd = Vector3(std::numeric_limits<float>::quiet_NaN());
   auto hit = crowd.data().Nearest(point, placementDistance());
   if (!hit) {
     crowd.MarkLost(*this);
@@ -349,7 +392,7 @@ void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
   dtCrowdAgentParams params;
   FillParams(params);
   const float position[3] = {hit->position.x, hit->position.y, hit->position.z};
-  _index = c.addAgent(position, &params);  // the slot just freed is free
+  _index = crowd.AddAgent(position, params);  // the slot just freed is free
   _written = Vector3(std::numeric_limits<float>::quiet_NaN());
   if (_index >= 0 && _hasOrder) RequestTarget();
   if (_index < 0) crowd.MarkLost(*this);
@@ -357,6 +400,10 @@ void NavMeshAgent::Relocate(NavCrowd& crowd, const Vector3& point) {
 
 void NavMeshAgent::PostStep(NavCrowd& crowd, float deltaTime) {
   const dtCrowdAgent* a = crowd.crowd().getAgent(_index);
+  _still = a->npos[0] == _stepEnd.x && a->npos[1] == _stepEnd.y && a->npos[2] == _stepEnd.z;
+  _stepEnd = Vector3(a->npos[0], a->npos[1], a->npos[2]);
+  _alone = Alone(crowd.crowd(), *a);
+  _straight = a->targetState == DT_CROWDAGENT_TARGET_VALID && a->ncorners == 1 && (a->cornerFlags[0] & DT_STRAIGHTPATH_END);
   if (updatePosition) WriteTransform(Vector3(a->npos[0], a->npos[1], a->npos[2]));
   if (updateRotation && angularSpeed > 0) {
     const float vx = a->vel[0], vz = a->vel[2];

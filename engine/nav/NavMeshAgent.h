@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+class dtCrowd;
 struct dtCrowdAgent;
 struct dtCrowdAgentParams;
 
@@ -72,6 +73,9 @@ class NavMeshAgent final : public Behaviour {
   Vector3 velocity() const;
   /// True while the agent stands in a crowd on a mesh.
   bool isOnNavMesh() const;
+  /// True while the agent, at rest with no walker near, stands outside its crowd's update
+  /// (docs/engine/nav.md); it is on the mesh all the same.
+  bool isResting() const { return _resting; }
 
   static void Reflect(TypeBuilder<NavMeshAgent>& t);
 
@@ -92,6 +96,8 @@ class NavMeshAgent final : public Behaviour {
   /// Called by the crowd: the agent is now in slot `index` of `surface`'s crowd.
   void Joined(NavMeshSurface& surface, int index);
   void FillParams(dtCrowdAgentParams& params) const;
+  /// Copies changed settings into the agent's crowd slot.
+  void SyncParams(dtCrowd& crowd) const;
   /// Moves the crowd entry to the mesh point nearest `point` (an outside move of the transform).
   void Relocate(NavCrowd& crowd, const Vector3& point);
   /// Called by the crowd that goes away: off the mesh, order kept for the next join.
@@ -109,6 +115,12 @@ class NavMeshAgent final : public Behaviour {
   /// Path left below which the agent steers straight for its end (world units).
   float FinalStretch() const;
   float DistanceLeft() const;
+  /// Free to leave the crowd's update: still through the last step, with neither a target in the
+  /// crowd nor a velocity (see NavCrowd::Settle).
+  bool CanRest(NavCrowd& crowd) const;
+  /// Nothing for the avoidance near `a`: no wall edge facing it in its neighbour range, and no
+  /// neighbour on a collision course with its wanted velocity within the avoidance's horizon.
+  static bool Alone(dtCrowd& crowd, const dtCrowdAgent& a);
 
   NavMeshSurface* _surface = nullptr;  // cleared by the surface before it goes away
   int _index = -1;                     // slot in the surface's crowd
@@ -117,10 +129,19 @@ class NavMeshAgent final : public Behaviour {
   bool _arrived = false;
   bool _finalStretch = false;          // on the last stretch: no avoidance
   bool _orderLost = false;             // order kept while off the mesh, renewed on joining
+  // The last crowd step found nothing to steer round (no wall edge facing it, no agent on a
+  // collision course): the agent walks its path without sampling velocities.
+  bool _alone = false;
+  // The last crowd step found the path's end in straight line (its only corner): the crowd's
+  // shortcut search towards that corner could only find the polygons the path already holds.
+  bool _straight = false;
   // Arrived and at rest: the crowd holds no target for it (so it skips the agent's corners and
   // path upkeep); the walk's end is kept here, and a push away from it asks for the path again.
   bool _parked = false;
   Vector3 _parkedEnd{0};
+  bool _resting = false;               // in the crowd, its slot switched off (NavCrowd)
+  bool _still = false;                 // the last crowd step left it where it stood
+  Vector3 _stepEnd{std::numeric_limits<float>::quiet_NaN()};  // where the last crowd step left it
   bool _registered = false;
   Vector3 _written{std::numeric_limits<float>::quiet_NaN()};  // last position written to the transform
 };

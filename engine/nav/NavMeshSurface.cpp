@@ -103,12 +103,12 @@ NavMeshGeometry NavMeshSurface::GatherGeometry(const std::vector<Collider*>& col
     const glm::mat4 m = c->transform().localToWorldMatrix();
     const int first = geometry.triangleCount();
     if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-      geometry.AddBox(m, c->center, glm::abs(box->size), obstacle);
+      geometry.AddBox(m, c->center(), glm::abs(box->size()), obstacle);
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-      AddRound(geometry, m, c->center, std::abs(sphere->radius), 0, -1, obstacle);
+      AddRound(geometry, m, c->center(), std::abs(sphere->radius()), 0, -1, obstacle);
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
-      const int axis = capsule->direction >= 0 && capsule->direction <= 2 ? capsule->direction : 1;
-      AddRound(geometry, m, c->center, std::abs(capsule->radius), std::abs(capsule->height), axis, obstacle);
+      const int axis = capsule->direction() >= 0 && capsule->direction() <= 2 ? capsule->direction() : 1;
+      AddRound(geometry, m, c->center(), std::abs(capsule->radius()), std::abs(capsule->height()), axis, obstacle);
     }
     const int end = geometry.triangleCount();
     baked.push_back({c->id(), geometry.BoundsOf(first, end), geometry.HashOf(first, end), first < end});

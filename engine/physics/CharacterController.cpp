@@ -43,10 +43,20 @@ void CharacterController::OnDetached() {
 WorldShape CharacterController::ShapeFor(const glm::mat4& m) const {
   // Always upright: the capsule follows the transform's position and scale, not its rotation.
   const float sx = glm::length(Vector3(m[0])), sy = glm::length(Vector3(m[1])), sz = glm::length(Vector3(m[2]));
-  const float r = std::abs(radius) * std::max(sx, sz);
-  const float half = std::max(0.0f, std::abs(height) * sy * 0.5f - r);
-  const Vector3 c(m * glm::vec4(center, 1));
+  const float r = std::abs(_radius) * std::max(sx, sz);
+  const float half = std::max(0.0f, std::abs(_height) * sy * 0.5f - r);
+  const Vector3 c(m * glm::vec4(_center, 1));
   return WorldShape::Capsule(c - kUp * half, c + kUp * half, r);
+}
+
+void CharacterController::SetRadius(float radius) {
+  _radius = radius;
+  ShapeEdited();
+}
+
+void CharacterController::SetHeight(float height) {
+  _height = height;
+  ShapeEdited();
 }
 
 Bounds CharacterController::bounds() const { return worldShape().Aabb(); }
@@ -104,8 +114,10 @@ void CharacterController::MovePass(const Vector3& a, const Vector3& b, float r, 
   sweep.extents += Vector3(r + kContactOffset);
   std::vector<WorldShape>& solids = Solids();
   solids.clear();
-  for (int slot : PhysicsWorld::Candidates(sweep)) {
-    const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
+  const std::span<const int> candidates = PhysicsWorld::Candidates(sweep);
+  const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
+  for (int slot : candidates) {
+    const PhysicsWorld::Entry& e = entries[slot];
     if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(e.shape);
   }
   const Vector3 step = delta / static_cast<float>(steps);
@@ -138,8 +150,8 @@ void CharacterController::Resolve(const Vector3& a, const Vector3& b, float r, s
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
   t.Base<Collider>();
-  CheckedField<AboveZero>(t, "radius", &CharacterController::radius);
-  CheckedField<AboveZero>(t, "height", &CharacterController::height);
+  CheckedProperty<AboveZero>(t, "radius", &CharacterController::radius, &CharacterController::SetRadius);
+  CheckedProperty<AboveZero>(t, "height", &CharacterController::height, &CharacterController::SetHeight);
   t.Field("slopeLimit", &CharacterController::slopeLimit);
   CheckedField<NotNegative>(t, "stepOffset", &CharacterController::stepOffset);
   t.Field("minMoveDistance", &CharacterController::minMoveDistance)

@@ -20,9 +20,11 @@ inline bool Any(CollisionFlags f, CollisionFlags bits) { return (static_cast<int
 class CharacterController final : public Collider {
  public:
   /// Local units, greater than zero (scaled by the larger of the x and z scales).
-  float radius = 0.5f;
+  float radius() const { return _radius; }
+  void SetRadius(float radius);
   /// Total height including both caps, local units, greater than zero (scaled by the y scale).
-  float height = 2.0f;
+  float height() const { return _height; }
+  void SetHeight(float height);
   /// Steepest ground, in degrees, that counts as standing (0–90).
   float slopeLimit = 45.0f;
   /// Highest ledge, world units, that a grounded move climbs.
@@ -50,13 +52,15 @@ class CharacterController final : public Collider {
   void OnAttached() override;
   void OnDetached() override;
   WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
-  LocalKey localKey() const override { return {center, Vector3(radius, height, 0), 1}; }
+  LocalKey localKey() const override { return {_center, Vector3(_radius, _height, 0), 1}; }
 
  private:
   // Moves the capsule (segment a–b offset by `moved`) by `delta`, resolving penetrations.
   void MovePass(const Vector3& a, const Vector3& b, float r, const Vector3& delta, Vector3& moved);
   void Resolve(const Vector3& a, const Vector3& b, float r, std::span<const WorldShape> solids, Vector3& moved);
 
+  float _radius = 0.5f;
+  float _height = 2.0f;
   bool _isGrounded = false;
   Vector3 _velocity{0};
   CollisionFlags _flags = CollisionFlags::None;

@@ -1,7 +1,9 @@
 #pragma once
 // Scene-file fields whose values must obey a rule (a size above zero, an axis index): read like
 // the plain value and refused at load, naming the file and the JSON path of the field.
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/reflect/Reflect.h"
@@ -49,6 +51,15 @@ void CheckedField(TypeBuilder<C>& t, std::string name, T C::*member) {
   t.Property(
       std::move(name), [member](const C& c) { return CheckedValue<T, Rule>{c.*member}; },
       [member](C& c, const CheckedValue<T, Rule>& v) { c.*member = v.value; }, true);
+}
+
+/// Declares a serialized value behind `getter` and `setter` named `name` whose value must pass Rule.
+template <class Rule, class C, class G, class S>
+void CheckedProperty(TypeBuilder<C>& t, std::string name, G getter, S setter) {
+  using T = std::remove_cvref_t<std::invoke_result_t<G, const C&>>;
+  t.Property(
+      std::move(name), [getter](const C& c) { return CheckedValue<T, Rule>{std::invoke(getter, c)}; },
+      [setter](C& c, const CheckedValue<T, Rule>& v) { std::invoke(setter, c, v.value); }, true);
 }
 
 }  // namespace engine

@@ -58,6 +58,13 @@ void Collider::OnDetached() {
   PhysicsWorld::Remove(*this);
 }
 
+void Collider::SetCenter(const Vector3& center) {
+  _center = center;
+  ShapeEdited();
+}
+
+void Collider::ShapeEdited() { PhysicsWorld::ShapeEdited(*this); }
+
 void Collider::OnActiveInHierarchyChanged() { PhysicsWorld::ActiveChanged(*this); }
 
 WorldShape Collider::worldShape() const { return ShapeFor(transform().localToWorldMatrix()); }
@@ -70,7 +77,7 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
   t.Base<Component>()
       .Property("enabled", &Collider::enabled, &Collider::SetEnabled, true)
       .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &Collider::center)
+      .Property("center", &Collider::center, &Collider::SetCenter, true)
       .Field("material", &Collider::material);
 }
 
@@ -82,52 +89,77 @@ WorldShape BoxCollider::ShapeFor(const glm::mat4& m) const {
   for (int i = 0; i < 3; ++i) {
     float scale = 0;
     axes[i] = Axis(m, i, scale);
-    half[i] = std::abs(size[i]) * 0.5f * scale;
+    half[i] = std::abs(_size[i]) * 0.5f * scale;
   }
-  return WorldShape::Box(Vector3(m * glm::vec4(center, 1)), axes, half);
+  return WorldShape::Box(Vector3(m * glm::vec4(_center, 1)), axes, half);
+}
+
+void BoxCollider::SetSize(const Vector3& size) {
+  _size = size;
+  ShapeEdited();
 }
 
 Bounds BoxCollider::bounds() const { return worldShape().Aabb(); }
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
   t.Base<Collider>();
-  CheckedField<AboveZero>(t, "size", &BoxCollider::size);
+  CheckedProperty<AboveZero>(t, "size", &BoxCollider::size, &BoxCollider::SetSize);
 }
 
 // ---- Sphere -----------------------------------------------------------------------------------
 
 WorldShape SphereCollider::ShapeFor(const glm::mat4& m) const {
   const float scale = std::max({glm::length(Column(m, 0)), glm::length(Column(m, 1)), glm::length(Column(m, 2))});
-  return WorldShape::Sphere(Vector3(m * glm::vec4(center, 1)), std::abs(radius) * scale);
+  return WorldShape::Sphere(Vector3(m * glm::vec4(_center, 1)), std::abs(_radius) * scale);
+}
+
+void SphereCollider::SetRadius(float radius) {
+  _radius = radius;
+  ShapeEdited();
 }
 
 Bounds SphereCollider::bounds() const { return worldShape().Aabb(); }
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
   t.Base<Collider>();
-  CheckedField<AboveZero>(t, "radius", &SphereCollider::radius);
+  CheckedProperty<AboveZero>(t, "radius", &SphereCollider::radius, &SphereCollider::SetRadius);
 }
 
 // ---- Capsule ----------------------------------------------------------------------------------
 
 WorldShape CapsuleCollider::ShapeFor(const glm::mat4& m) const {
-  const int a = std::clamp(direction, 0, 2);
+  const int a = std::clamp(_direction, 0, 2);
   float along = 0;
   const Vector3 axis = Axis(m, a, along);
   const float across = std::max(glm::length(Column(m, (a + 1) % 3)), glm::length(Column(m, (a + 2) % 3)));
-  const float r = std::abs(radius) * across;
-  const float halfSegment = std::max(0.0f, std::abs(height) * along * 0.5f - r);
-  const Vector3 c(m * glm::vec4(center, 1));
+  const float r = std::abs(_radius) * across;
+  const float halfSegment = std::max(0.0f, std::abs(_height) * along * 0.5f - r);
+  const Vector3 c(m * glm::vec4(_center, 1));
   return WorldShape::Capsule(c - axis * halfSegment, c + axis * halfSegment, r);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  _radius = radius;
+  ShapeEdited();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  _height = height;
+  ShapeEdited();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+  _direction = direction;
+  ShapeEdited();
 }
 
 Bounds CapsuleCollider::bounds() const { return worldShape().Aabb(); }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
   t.Base<Collider>();
-  CheckedField<AboveZero>(t, "radius", &CapsuleCollider::radius);
-  CheckedField<AboveZero>(t, "height", &CapsuleCollider::height);
-  CheckedField<AxisIndex>(t, "direction", &CapsuleCollider::direction);
+  CheckedProperty<AboveZero>(t, "radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
+  CheckedProperty<AboveZero>(t, "height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
+  CheckedProperty<AxisIndex>(t, "direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 }
 
 namespace {

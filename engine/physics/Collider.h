@@ -6,7 +6,8 @@
 // deleted (OnDetached). Disabled colliders and colliders on inactive objects are never found and
 // touch nothing. Moves of the transform or its parents are seen at once. Shape fields (center,
 // size, radius, ...) set right after adding the collider are seen by the first query or step;
-// later edits from the next physics step on (Physics::SyncTransforms: at once).
+// later edits from the next physics step on (Physics::SyncTransforms: at once). The shape fields
+// are written through setters only, which tell the physics world what to re-read.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -48,7 +49,8 @@ class Collider : public Component {
   /// Triggers report enter/exit instead of blocking.
   bool isTrigger = false;
   /// Centre in local space.
-  Vector3 center{0};
+  const Vector3& center() const { return _center; }
+  void SetCenter(const Vector3& center);
   /// Friction/bounce setting; stored only (no dynamics are simulated). May be null.
   Ref<PhysicMaterial> material;
   /// World-space bounds of the shape (computed from the transform now).
@@ -77,8 +79,11 @@ class Collider : public Component {
   /// The shape for a local-to-world matrix.
   virtual WorldShape ShapeFor(const glm::mat4& localToWorld) const = 0;
   virtual LocalKey localKey() const = 0;
+  /// Tells the physics world that a shape field changed (setters call it).
+  void ShapeEdited();
 
   bool _enabled = true;
+  Vector3 _center{0};
   bool _live = false;  // attached to a live object (not a template, not being copied)
 
  private:
@@ -89,42 +94,58 @@ class Collider : public Component {
 class BoxCollider final : public Collider {
  public:
   /// Size in local space; every axis greater than zero.
-  Vector3 size{1};
+  const Vector3& size() const { return _size; }
+  void SetSize(const Vector3& size);
   Bounds bounds() const override;
   static void Reflect(TypeBuilder<BoxCollider>& t);
 
  protected:
   WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
-  LocalKey localKey() const override { return {center, size, 0}; }
+  LocalKey localKey() const override { return {_center, _size, 0}; }
+
+ private:
+  Vector3 _size{1};
 };
 
 class SphereCollider final : public Collider {
  public:
   /// Radius in local units (scaled by the largest axis of the world scale); greater than zero.
-  float radius = 0.5f;
+  float radius() const { return _radius; }
+  void SetRadius(float radius);
   Bounds bounds() const override;
   static void Reflect(TypeBuilder<SphereCollider>& t);
 
  protected:
   WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
-  LocalKey localKey() const override { return {center, Vector3(radius, 0, 0), 0}; }
+  LocalKey localKey() const override { return {_center, Vector3(_radius, 0, 0), 0}; }
+
+ private:
+  float _radius = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
  public:
   /// Local units, greater than zero (scaled by the largest of the two cross axes).
-  float radius = 0.5f;
+  float radius() const { return _radius; }
+  void SetRadius(float radius);
   /// Total height including both caps, local units, greater than zero; below 2 × radius the
   /// capsule is a sphere.
-  float height = 2.0f;
+  float height() const { return _height; }
+  void SetHeight(float height);
   /// 0 = x, 1 = y, 2 = z.
-  int direction = 1;
+  int direction() const { return _direction; }
+  void SetDirection(int direction);
   Bounds bounds() const override;
   static void Reflect(TypeBuilder<CapsuleCollider>& t);
 
  protected:
   WorldShape ShapeFor(const glm::mat4& localToWorld) const override;
-  LocalKey localKey() const override { return {center, Vector3(radius, height, 0), direction}; }
+  LocalKey localKey() const override { return {_center, Vector3(_radius, _height, 0), _direction}; }
+
+ private:
+  float _radius = 0.5f;
+  float _height = 2.0f;
+  int _direction = 1;
 };
 
 }  // namespace engine

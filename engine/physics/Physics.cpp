@@ -112,8 +112,10 @@ void CollectCastHits(const Vector3& origin, float radius, const Vector3& directi
   RoomForAll(hits);
   Bounds sweep{origin, Vector3(radius)};
   sweep.Encapsulate(Bounds{origin + dir * reach, Vector3(radius)});
-  for (int slot : PhysicsWorld::Candidates(sweep)) {
-    const PhysicsWorld::Entry& e = PhysicsWorld::entry(slot);
+  const std::span<const int> candidates = PhysicsWorld::Candidates(sweep);
+  const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
+  for (int slot : candidates) {
+    const PhysicsWorld::Entry& e = entries[slot];
     if (!Accepts(e, mask, triggers)) continue;
     RaycastHit hit;
     if (!shapes::SphereCast(e.shape, origin, radius, dir, reach, hit.distance, hit.point, hit.normal)) continue;

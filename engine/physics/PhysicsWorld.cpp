@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +40,8 @@ struct WorldState {
   // Colliders added since the last sync: their shape fields are read again at the next one, as
   // code typically sets them right after AddComponent.
   std::vector<std::pair<int, std::uint64_t>> fresh;
+  std::vector<int> edited;  // slots whose shape fields were set since the last SyncAll (may repeat)
+  std::vector<int> bodySlots;  // the colliders with a body owner, in no particular order
   std::vector<PhysicsWorld::Contact> contacts, next;
   std::vector<PhysicsWorld::Event> exits, enters;
   bool stepping = false;
@@ -63,11 +67,11 @@ int TagOf(const WorldShape& s) {
 }  // namespace
 
 const SpatialGrid& PhysicsWorld::grid() { return State().grid; }
+const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
 const PhysicsWorld::Entry* PhysicsWorld::entries() { return State().entries.data(); }
 const PhysicsWorld::Hot* PhysicsWorld::hot() { return State().hot.data(); }
 std::size_t PhysicsWorld::slotCount() { return State().entries.size(); }
 
-const PhysicsWorld::Entry& PhysicsWorld::entry(int slot) { return State().entries[static_cast<std::size_t>(slot)]; }
 
 const GameObject* PhysicsWorld::FindBodyOwner(const Entry& e) {
   const auto& bodies = State().bodies;
@@ -97,6 +101,17 @@ bool ChainMoved(const PhysicsWorld::Pose& p) {
   return false;
 }
 
+// The shape's numbers, from the centre to the end, hold no padding: compared bit for bit.
+constexpr std::size_t kShapeNumbers = sizeof(WorldShape) - offsetof(WorldShape, center);
+static_assert(kShapeNumbers == 22 * sizeof(float));
+
+// Stores `shape` in the entry; false when the entry held it already, bit for bit.
+bool StoreShape(PhysicsWorld::Entry& e, const WorldShape& shape) {
+  if (shape.kind == e.shape.kind && std::memcmp(&shape.center, &e.shape.center, kShapeNumbers) == 0) return false;
+  e.shape = shape;
+  return true;
+}
+
 void PhysicsWorld::Refresh(Entry& e, bool readFields) {
   WorldState& s = State();
   const int slot = static_cast<int>(&e - s.entries.data());
@@ -107,8 +122,10 @@ void PhysicsWorld::Refresh(Entry& e, bool readFields) {
     changed = changed || !(key == e.key);
     e.key = key;
   }
+  // A collider whose transform changed may keep its shape bit for bit (a sphere turned, a value
+  // set again): then its entry and cells already hold what a refresh would write.
+  if (changed) changed = StoreShape(e, e.collider->ShapeFor(WorldMatrix(*e.transform)));
   if (changed) {
-    e.shape = e.collider->ShapeFor(WorldMatrix(*e.transform));
     e.aabb = e.shape.Aabb();
     const SpatialGrid::CellRect cells = s.grid.RectOf(e.aabb);
     if (cells == e.cells) {
@@ -134,6 +151,10 @@ void PhysicsWorld::Add(Collider& c) {
     s.entries.emplace_back();
     s.hot.emplace_back();
     s.poses.emplace_back();
+    // Room for every collider in the lists a warm frame may append to (an edit, a collider
+    // parented under a body), grown here by doubling so that no frame after grows them.
+    for (std::vector<int>* list : {&s.edited, &s.bodySlots})
+      if (list->capacity() < s.entries.size()) list->reserve(std::max(s.entries.size(), 2 * list->capacity()));
   }
   Entry& e = s.entries[static_cast<std::size_t>(slot)];
   e = Entry{};
@@ -149,6 +170,7 @@ void PhysicsWorld::Add(Collider& c) {
   s.grid.Insert(slot, e.cells, e.aabb, TagOf(e.shape));
   s.hot[static_cast<std::size_t>(slot)] = Hot{e.collider, e.object, e.seq, Present(e)};
   e.bodyOwner = FindBodyOwner(e);
+  if (e.bodyOwner) s.bodySlots.push_back(slot);
   s.poses[static_cast<std::size_t>(slot)] = Pose{e.transform, Transform::poseStamp()};
   c._physicsSlot = slot;
   if (auto [it, added] = s.onTransform.try_emplace(e.transform, slot); !added) {
@@ -182,6 +204,7 @@ void PhysicsWorld::Remove(Collider& c) {
     }
   }
   s.grid.Remove(slot, e.cells);
+  if (e.bodyOwner) std::erase(s.bodySlots, slot);
   e = Entry{};
   s.hot[static_cast<std::size_t>(slot)] = Hot{};
   s.poses[static_cast<std::size_t>(slot)] = Pose{};
@@ -216,6 +239,17 @@ void PhysicsWorld::EnabledChanged(const Collider& c) {
     if (k.seqA == e.seq || k.seqB == e.seq) k.broken = true;
 }
 
+void PhysicsWorld::ShapeEdited(const Collider& c) {
+  WorldState& s = State();
+  const int slot = c._physicsSlot;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= s.entries.size() || s.entries[static_cast<std::size_t>(slot)].collider != &c)
+    return;
+  Pose& pose = s.poses[static_cast<std::size_t>(slot)];
+  if (pose.edited) return;
+  pose.edited = true;
+  s.edited.push_back(slot);
+}
+
 void PhysicsWorld::ActiveChanged(const Collider& c) {
   WorldState& s = State();
   const int slot = c._physicsSlot;
@@ -232,42 +266,33 @@ void PhysicsWorld::BodyChanged(const GameObject& object, bool controller, int de
   ++s.bodyEpoch;
 }
 
+// The walk over every collider, for when bodies were added or removed; with `readFields` the
+// colliders whose shape fields were set are refreshed too.
 void PhysicsWorld::SyncEntries(bool readFields) {
   WorldState& s = State();
-  // Body owners change only with bodies or the hierarchy.
-  const bool owners = s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy;
   // The walk reads each collider's transform: fetch a few ahead to overlap the misses. It reads
-  // the small pose table only; an entry is read when its collider moved (or owners changed).
+  // the small pose table only; an entry is read when its collider moved.
   constexpr std::size_t kAhead = 8;
   const std::size_t count = s.poses.size();
   if (s.moved.capacity() < count) s.moved.reserve(count);  // a warm world's syncs never grow it
   if (s.stack.capacity() < count) s.stack.reserve(count);  // nor, as a rule, the moved subtrees' walks
   const Pose* poses = s.poses.data();
-  // Without owner changes the moved transforms' subtrees say which colliders moved, and the walk
-  // reads no transform at all.
-  const std::uint64_t round = ++s.syncRound;
-  if (!owners) QueueMoved(round, false);
+  s.bodySlots.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    if (owners && i + kAhead < count)
+    if (i + kAhead < count)
       if (const Transform* t = poses[i + kAhead].transform)
         for (std::size_t b = 0; b < sizeof(Transform); b += 64) __builtin_prefetch(reinterpret_cast<const char*>(t) + b);
     if (!poses[i].transform) continue;
-    // Only a collider that moved, or whose shape fields changed, is refreshed (and its cells
-    // fetched): a step's re-read of every collider's fields costs one comparison each.
-    bool changed = owners ? ChainMoved(poses[i]) : poses[i].queuedIn == round;
-    if (!changed && readFields) {
-      const Collider& c = *s.hot[i].collider;
-      changed = !(c.localKey() == s.entries[i].key);
-    }
-    if (changed) {
+    if (ChainMoved(poses[i]) || (readFields && poses[i].edited)) {
       __builtin_prefetch(&s.entries[i]);
       s.grid.Prefetch(s.entries[i].cells);
       s.moved.push_back(static_cast<int>(i));
     }
-    if (owners) s.entries[i].bodyOwner = FindBodyOwner(s.entries[i]);
+    if ((s.entries[i].bodyOwner = FindBodyOwner(s.entries[i]))) s.bodySlots.push_back(static_cast<int>(i));
   }
   for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], readFields);
   s.moved.clear();
+  if (readFields) ClearEdited();
   Transform::ClearMoved();
   s.syncedStamp = Transform::poseStamp();
   s.syncedBodyEpoch = s.bodyEpoch;
@@ -297,15 +322,44 @@ void PhysicsWorld::QueueMoved(std::uint64_t round, bool list) {
   }
 }
 
-// The colliders at and below what moved, refreshed in slot order (as the whole walk does).
-void PhysicsWorld::SyncMoved() {
+// The colliders at and below what moved (with `edited`, and those whose shape fields were set),
+// refreshed in slot order as the whole walk does: the grid's cells keep their items in the order
+// they were refreshed.
+void PhysicsWorld::SyncMoved(bool edited, bool owners) {
   WorldState& s = State();
-  QueueMoved(++s.syncRound, true);
+  const std::uint64_t round = ++s.syncRound;
+  if (s.stack.capacity() < s.poses.size()) s.stack.reserve(s.poses.size());  // as a rule, never grown warm
+  if (s.moved.capacity() < s.poses.size()) s.moved.reserve(s.poses.size());
+  QueueMoved(round, true);
+  if (edited)
+    for (int slot : s.edited)
+      if (Pose& pose = s.poses[static_cast<std::size_t>(slot)]; pose.edited && pose.queuedIn != round) {
+        pose.queuedIn = round;
+        s.moved.push_back(slot);
+      }
   std::sort(s.moved.begin(), s.moved.end());
-  for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], false);
+  // A parent changed: only colliders at and below the transforms changed since (re-parented ones
+  // among them) can have changed their body.
+  if (owners)
+    for (int slot : s.moved) {
+      Entry& e = s.entries[static_cast<std::size_t>(slot)];
+      const GameObject* owner = FindBodyOwner(e);
+      if (owner && !e.bodyOwner) s.bodySlots.push_back(slot);
+      else if (!owner && e.bodyOwner) std::erase(s.bodySlots, slot);
+      e.bodyOwner = owner;
+    }
+  for (int slot : s.moved) Refresh(s.entries[static_cast<std::size_t>(slot)], edited);
   s.moved.clear();
+  if (edited) ClearEdited();
   Transform::ClearMoved();
   s.syncedStamp = Transform::poseStamp();
+  if (owners) s.syncedHierarchy = Transform::hierarchyStamp();
+}
+
+void PhysicsWorld::ClearEdited() {
+  WorldState& s = State();
+  for (int slot : s.edited) s.poses[static_cast<std::size_t>(slot)].edited = false;
+  s.edited.clear();
 }
 
 void PhysicsWorld::Sync() {
@@ -314,29 +368,77 @@ void PhysicsWorld::Sync() {
     if (Entry& e = s.entries[static_cast<std::size_t>(slot)]; e.collider && e.seq == seq) Refresh(e, true);
   s.fresh.clear();
   if (Transform::poseStamp() == s.syncedStamp && s.bodyEpoch == s.syncedBodyEpoch) return;
-  if (s.bodyEpoch != s.syncedBodyEpoch || Transform::hierarchyStamp() != s.syncedHierarchy) SyncEntries(false);
-  else SyncMoved();
+  if (s.bodyEpoch != s.syncedBodyEpoch) SyncEntries(false);
+  else SyncMoved(false, Transform::hierarchyStamp() != s.syncedHierarchy);
 }
 
 void PhysicsWorld::SyncAll() {
-  State().fresh.clear();
-  SyncEntries(true);
+  WorldState& s = State();
+  s.fresh.clear();
+  if (s.bodyEpoch != s.syncedBodyEpoch) SyncEntries(true);
+  else SyncMoved(true, Transform::hierarchyStamp() != s.syncedHierarchy);
 }
 
 std::span<const int> PhysicsWorld::Candidates(const Bounds& box) {
   WorldState& s = State();
-  s.candidates.clear();
-  // Room for every collider: a warm world's queries never grow it (doubling as colliders are added).
-  if (s.candidates.capacity() < s.entries.size())
-    s.candidates.reserve(std::max(s.entries.size(), 2 * s.candidates.capacity()));
-  s.grid.Query(box, [&](const SpatialGrid::Item& it) { s.candidates.push_back(it.id); });
-  return s.candidates;
+  // Room for every collider (each is reported once): a warm world's queries never grow it
+  // (doubling as colliders are added).
+  if (s.candidates.size() < s.entries.size()) s.candidates.resize(std::max(s.entries.size(), 2 * s.candidates.size()));
+  int* out = s.candidates.data();
+  std::size_t n = 0;
+  s.grid.Query(box, [&](const SpatialGrid::Item& it) { out[n++] = it.id; });
+  return {out, n};
 }
 
+namespace {
+
+// The pair's contact, with the sides in registration order.
+PhysicsWorld::Contact MakeContact(const PhysicsWorld::Entry& x, const PhysicsWorld::Entry& y) {
+  const std::uint32_t ax = x.object->activations(), ay = y.object->activations();
+  if (x.seq < y.seq) return {x.seq, y.seq, x.collider, y.collider, false, ax, ay};
+  return {y.seq, x.seq, y.collider, x.collider, false, ay, ax};
+}
+
+}  // namespace
+
+// Every contact has a body on one side and a trigger on one side: the walk starts from the side
+// that is fewer (in the camp, a few characters against hundreds of trigger volumes). Either walk
+// finds the same pairs and tests their shapes in the same order (the trigger first; of two
+// triggers the older), so edge cases decide alike.
 void PhysicsWorld::Detect() {
   WorldState& s = State();
-  auto& next = s.next;
-  next.clear();
+  s.next.clear();
+  const std::size_t live = s.entries.size() - s.freeSlots.size();
+  if (s.bodySlots.size() * 2 <= live) DetectFromBodies();
+  else DetectFromTriggers();
+  std::sort(s.next.begin(), s.next.end(), [](const Contact& x, const Contact& y) {
+    return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
+  });
+}
+
+void PhysicsWorld::DetectFromBodies() {
+  WorldState& s = State();
+  for (const int bi : s.bodySlots) {
+    const Entry& b = s.entries[static_cast<std::size_t>(bi)];
+    if (!Present(b)) continue;
+    const bool bTrigger = b.collider->isTrigger;
+    s.grid.Query(b.aabb, [&](const SpatialGrid::Item& it) {
+      const int slot = it.id;
+      if (slot == bi) return;
+      const Entry& e = s.entries[static_cast<std::size_t>(slot)];
+      if (e.bodyOwner && e.seq < b.seq) return;  // found from that body's own walk
+      if (e.bodyOwner == b.bodyOwner || e.object == b.object || !Present(e)) return;
+      const bool eTrigger = e.collider->isTrigger;
+      if (!bTrigger && !eTrigger) return;
+      const bool bFirst = bTrigger && (!eTrigger || b.seq < e.seq);
+      if (!(bFirst ? shapes::Overlaps(b.shape, e.shape) : shapes::Overlaps(e.shape, b.shape))) return;
+      s.next.push_back(MakeContact(b, e));
+    });
+  }
+}
+
+void PhysicsWorld::DetectFromTriggers() {
+  WorldState& s = State();
   for (std::size_t ti = 0; ti < s.entries.size(); ++ti) {
     const Entry& t = s.entries[ti];
     if (!t.collider || !t.collider->isTrigger || !Present(t)) continue;
@@ -344,18 +446,13 @@ void PhysicsWorld::Detect() {
       const int slot = it.id;
       const Entry& e = s.entries[static_cast<std::size_t>(slot)];
       if (static_cast<std::size_t>(slot) == ti || !Present(e)) return;
-      if (e.collider->isTrigger && e.seq < t.seq) return;  // found from that trigger's own pass
+      if (e.collider->isTrigger && e.seq < t.seq) return;  // found from that trigger's own walk
       if (!t.bodyOwner && !e.bodyOwner) return;
       if (t.object == e.object || (t.bodyOwner && t.bodyOwner == e.bodyOwner)) return;
       if (!shapes::Overlaps(t.shape, e.shape)) return;
-      const std::uint32_t at = t.object->activations(), ae = e.object->activations();
-      if (t.seq < e.seq) next.push_back({t.seq, e.seq, t.collider, e.collider, false, at, ae});
-      else next.push_back({e.seq, t.seq, e.collider, t.collider, false, ae, at});
+      s.next.push_back(MakeContact(t, e));
     });
   }
-  std::sort(next.begin(), next.end(), [](const Contact& x, const Contact& y) {
-    return x.seqA != y.seqA ? x.seqA < y.seqA : x.seqB < y.seqB;
-  });
 }
 
 void PhysicsWorld::Step() {
@@ -452,6 +549,8 @@ void PhysicsWorld::Reset() {
   ++s.bodyEpoch;
   s.candidates.clear();
   s.fresh.clear();
+  s.edited.clear();
+  s.bodySlots.clear();
   s.stepping = false;
   s.contacts.clear();
   s.next.clear();

@@ -55,11 +55,14 @@ class PhysicsWorld {
   static void Add(Collider& c);
   static void Remove(Collider& c);
   static void EnabledChanged(const Collider& c);
+  /// A shape field of the collider was set: the next SyncAll re-reads it.
+  static void ShapeEdited(const Collider& c);
   /// What the sync's walk over every collider reads, in a table of its own (index by slot).
   struct Pose {
     const Transform* transform = nullptr;  ///< null: a free slot
     std::uint64_t syncedAt = 0;            ///< transform stamp the shape was computed at
     std::uint64_t queuedIn = 0;            ///< the sync round that last queued it for a refresh
+    bool edited = false;                   ///< a shape field was set since the last SyncAll
   };
 
   /// The collider's object became active or inactive in the hierarchy.
@@ -69,10 +72,10 @@ class PhysicsWorld {
 
   /// Brings cached poses up to date when any transform changed since the last sync (queries and
   /// moves call it; shape fields are re-read by SyncAll). Costs what moved: the colliders at and
-  /// below the transforms changed since (Transform::moved), unless bodies or the hierarchy
-  /// changed, which re-reads every collider's body owner.
+  /// below the transforms changed since (Transform::moved; after a parent change their body
+  /// owners too), unless bodies were added or removed, which re-reads every collider's owner.
   static void Sync();
-  /// Re-reads every collider, shape fields included.
+  /// Brings every collider up to date, shape fields included (those set since the last SyncAll).
   static void SyncAll();
   /// Trigger detection and dispatch (the runtime calls it after each physics step).
   static void Step();
@@ -118,10 +121,13 @@ class PhysicsWorld {
  private:
   static void Refresh(Entry& e, bool readFields);
   static void SyncEntries(bool readFields);
-  static void SyncMoved();
+  static void SyncMoved(bool edited, bool owners);
   static void QueueMoved(std::uint64_t round, bool list);
+  static void ClearEdited();
   static const GameObject* FindBodyOwner(const Entry& e);
   static void Detect();
+  static void DetectFromBodies();
+  static void DetectFromTriggers();
   static void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
 };
 

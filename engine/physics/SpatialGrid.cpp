@@ -196,12 +196,15 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
       int left = cell.count;
       for (int c = cell.head; left > 0; left -= kLanes) {
         Chunk& ch = _chunks[static_cast<std::size_t>(c)];
-        const I4 here = ch.id == SplatInt(item);
-        int k = 0;
-        while (k < std::min(left, kLanes) && !here[k]) ++k;
-        if (k < std::min(left, kLanes)) {
-          Write(ch, k, entry);
-          break;
+        // One test for the four lanes; the lanes are looked at only in the chunk that has it
+        // (a stale lane past the count may hold the id too).
+        if (AnyLane(ch.id == SplatInt(item))) {
+          int k = 0;
+          while (k < std::min(left, kLanes) && ch.id[k] != item) ++k;
+          if (k < std::min(left, kLanes)) {
+            Write(ch, k, entry);
+            break;
+          }
         }
         c = ch.next;
       }
@@ -250,12 +253,15 @@ std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, Exac
         const I4 first = FirstHere(ch, q, x, z);
         const I4 keep = first & (ox * ox + oy * oy + oz * oz <= reach * reach);
         const I4 bounded = first & (ch.tag == SplatInt(kBoundedShape));
-        for (int k = 0, lanes = std::min(left, kLanes); k < lanes; ++k) {
-          bool hit = keep[k] != 0;
-          if (bounded[k]) [[unlikely]]
-            hit = Touches(ItemAt(ch, k), box) && exact(context, ch.id[k]);
-          out[n] = ch.id[k];
-          n += static_cast<std::size_t>(hit);
+        // A chunk with nothing to keep or decide writes nothing that counts.
+        if (AnyLane(keep | bounded)) {
+          for (int k = 0, lanes = std::min(left, kLanes); k < lanes; ++k) {
+            bool hit = keep[k] != 0;
+            if (bounded[k]) [[unlikely]]
+              hit = Touches(ItemAt(ch, k), box) && exact(context, ch.id[k]);
+            out[n] = ch.id[k];
+            n += static_cast<std::size_t>(hit);
+          }
         }
         c = ch.next;
       }

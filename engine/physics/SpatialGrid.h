@@ -82,8 +82,9 @@ class SpatialGrid {
         for (int c = cell.head; left > 0; left -= kLanes) {
           const Chunk& ch = _chunks[static_cast<std::size_t>(c)];
           const I4 keep = FirstHere(ch, q, x, z) & BoxTouches(ch, qc, qe);
-          for (int k = 0, n = left < kLanes ? left : kLanes; k < n; ++k)
-            if (keep[k]) fn(ItemAt(ch, k));
+          if (AnyLane(keep))
+            for (int k = 0, n = left < kLanes ? left : kLanes; k < n; ++k)
+              if (keep[k]) fn(ItemAt(ch, k));
           c = ch.next;
         }
       }
@@ -140,6 +141,12 @@ class SpatialGrid {
   };
 
   static F4 Splat(float v) { return F4{v, v, v, v}; }
+  // True when a lane of the mask is set.
+  static bool AnyLane(I4 mask) {
+    using U2 = std::uint64_t __attribute__((vector_size(16)));
+    const U2 halves = reinterpret_cast<U2>(mask);
+    return (halves[0] | halves[1]) != 0;
+  }
   static I4 SplatInt(int v) { return I4{v, v, v, v}; }
   static F4 Abs(F4 v) { return reinterpret_cast<F4>(reinterpret_cast<I4>(v) & SplatInt(0x7fffffff)); }
   // max(v, 0) as glm's: v where it is not below 0.

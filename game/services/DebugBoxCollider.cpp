@@ -15,8 +15,8 @@ bool DebugBoxCollider::WireBox(WireBoxShape* out) const {
   const engine::Vector3 scale = t.localScale();
   out->position = t.position();
   out->rotation = t.rotation();
-  out->center = box->center;
-  out->size = {box->size.x * scale.x, box->size.y * scale.y, box->size.z * scale.z};
+  out->center = box->center();
+  out->size = {box->size().x * scale.x, box->size().y * scale.y, box->size().z * scale.z};
   out->color = gizmoColor;
   return true;
 }

@@ -124,8 +124,8 @@ TEST_F(CampScreenTest, SolidDrawnBoxesAreDrawnAtTheirCollidersSize) {
     if (!filter || !box || box->isTrigger || !go->GetComponent<engine::MeshRenderer>() || !filter->sharedMesh.Get()) continue;
     if (filter->sharedMesh.Get()->name.find("Cube") == std::string::npos) continue;
     ++boxes;
-    EXPECT_EQ(box->size, engine::Vector3(1)) << app::window::ObjectPath(*go);
-    EXPECT_EQ(box->center, engine::Vector3(0)) << app::window::ObjectPath(*go);
+    EXPECT_EQ(box->size(), engine::Vector3(1)) << app::window::ObjectPath(*go);
+    EXPECT_EQ(box->center(), engine::Vector3(0)) << app::window::ObjectPath(*go);
   }
   EXPECT_GT(boxes, 0);
 }

@@ -178,7 +178,7 @@ TEST_F(DrawListTest, OpaqueBatchesByPrimitiveAndTransparentBackToFront) {
 TEST_F(DrawListTest, CharactersCastBlobShadowsAndNoCameraDrawsNothing) {
   engine::GameObject* hero = engine::GameObject::Create("Hero");
   hero->transform().SetPosition({2, 1, 3});
-  hero->AddComponent<engine::CharacterController>()->radius = 0.5f;
+  hero->AddComponent<engine::CharacterController>()->SetRadius(0.5f);
   app::window::SceneDrawList list;
   list.Gather(1);
   EXPECT_FALSE(list.camera().valid);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -45,7 +46,7 @@ class NavMeshTest : public camp::test::EngineTest {
     GameObject* go = GameObject::Create(name);
     go->layer = layer;
     go->transform().SetPosition(position);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   static NavMeshSurface* Surface(const char* name = "Surface") {
@@ -213,14 +214,14 @@ TEST_F(NavMeshTest, ObstacleFootprintIsCutOutWidenedByTheAgentRadius) {
   GameObject* ball = GameObject::Create("Ball");
   ball->layer = kObstacle;
   ball->transform().SetPosition(cases[4].at);
-  ball->AddComponent<SphereCollider>()->radius = 1;  // bakes as its 2 x 2 x 2 box
+  ball->AddComponent<SphereCollider>()->SetRadius(1);  // bakes as its 2 x 2 x 2 box
   GameObject* capsule = GameObject::Create("Capsule");
   capsule->layer = kObstacle;
   capsule->transform().SetPosition(cases[5].at);
   auto* shape = capsule->AddComponent<CapsuleCollider>();
-  shape->radius = 0.5f;
-  shape->height = 4;
-  shape->direction = 0;  // lying along x: 1 wide in z
+  shape->SetRadius(0.5f);
+  shape->SetHeight(4);
+  shape->SetDirection(0);  // lying along x: 1 wide in z
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto hit = NavMesh::SamplePosition({c.at.x, 0, c.at.z}, 3);
@@ -345,6 +346,81 @@ TEST_F(NavMeshTest, AnAgentAtRestKeepsItsPathAndWalksBackWhenPushed) {
   rester->ResetPath();
   EXPECT_FALSE(rester->hasPath());
   EXPECT_EQ(rester->remainingDistance(), 0);
+}
+
+// Agents at rest with no walker near leave the crowd's update: a walker far off leaves them
+// resting; one walking through wakes them and steers round; a push by hand or an order wakes one.
+TEST_F(NavMeshTest, AgentsAtRestLeaveTheUpdateAndWakeForWalkersPushesAndOrders) {
+  Floor();
+  NavMeshAgent* rester = Agent("Rester", {-2, 0, 0});
+  NavMeshAgent* idle = Agent("Idle", {2, 0, 3});  // never ordered
+  ASSERT_TRUE(rester->SetDestination({2, 0, 0}));
+  ASSERT_TRUE(RunUntil([&] { return rester->isResting() && idle->isResting(); }, 60 * 4));
+  EXPECT_TRUE(rester->isOnNavMesh());
+  EXPECT_TRUE(rester->hasPath());
+  EXPECT_LE(rester->remainingDistance(), 0.05f);
+  const Vector3 end = Position(rester), idleAt = Position(idle);
+
+  NavMeshAgent* far = Agent("Far", {-9, 0, -9});  // more than its neighbour range from both
+  ASSERT_TRUE(far->SetDestination({-9, 0, -3}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(far); }, 60 * 4));
+  EXPECT_TRUE(rester->isResting() && idle->isResting());
+
+  NavMeshAgent* walker = Agent("Walker", {-8, 0, 0.2f});
+  ASSERT_TRUE(walker->SetDestination({9, 0, 0.2f}));
+  float closest = 100;
+  bool woke = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        closest = std::min(closest, glm::length(Position(walker) - Position(rester)));
+        woke |= !rester->isResting();
+        return Arrived(walker);
+      },
+      60 * 8));
+  EXPECT_TRUE(woke);
+  EXPECT_GT(closest, 0.8f);  // two radii of 0.5: it went round, at most brushing
+  ASSERT_TRUE(RunUntil([&] { return rester->isResting() && idle->isResting(); }, 60 * 4));
+  EXPECT_LT(glm::length(Position(rester) - end), 0.1f);
+  EXPECT_LT(glm::length(Position(idle) - idleAt), 0.1f);
+
+  rester->transform().SetPosition({2, 0, -4});  // pushed by hand: walks back to its end
+  Frames(1);
+  EXPECT_FALSE(rester->isResting());
+  ASSERT_TRUE(RunUntil([&] { return Arrived(rester) && rester->isResting(); }, 60 * 4));
+  EXPECT_LT(glm::length(Position(rester) - end), 0.1f);
+  ASSERT_TRUE(idle->SetDestination({-5, 0, 5}));  // an order wakes it at once
+  EXPECT_FALSE(idle->isResting());
+  ASSERT_TRUE(RunUntil([&] { return Arrived(idle); }, 60 * 4));
+  EXPECT_NEAR(Position(idle).x, -5, 0.1f);
+  EXPECT_TRUE(warnings.empty() && errors.empty());
+}
+
+// Agents joining a crowd with resting agents, and the crowd outgrowing its slots, leave the
+// resting ones where they stand (a new agent must not take a resting agent's slot).
+TEST_F(NavMeshTest, AgentsJoiningOrGrowingTheCrowdLeaveRestingAgentsInPlace) {
+  Floor();
+  std::vector<NavMeshAgent*> resters{Agent("R1", {-8, 0, -6}), Agent("R2", {-6, 0, -8}), Agent("R3", {-8, 0, -8})};
+  ASSERT_TRUE(resters[0]->SetDestination({-8, 0, -5}));
+  ASSERT_TRUE(RunUntil([&] { return std::all_of(resters.begin(), resters.end(), [](auto* r) { return r->isResting(); }); },
+                       60 * 4));
+  std::vector<Vector3> at;
+  for (NavMeshAgent* r : resters) at.push_back(Position(r));
+  std::vector<NavMeshAgent*> walkers;
+  for (int i = 0; i < 35; ++i) {  // more than the crowd's 32 slots, all more than 8 units off
+    const float x = -8.0f + static_cast<float>(i % 7) * 2.5f, z = 2.0f + static_cast<float>(i / 7) * 1.5f;
+    NavMeshAgent* a = Agent("W", {x, 0, z});
+    a->stoppingDistance = 0.3f;
+    walkers.push_back(a);
+    ASSERT_TRUE(a->SetDestination({x + 1, 0, z}));
+    Frames(1);
+    for (std::size_t r = 0; r < resters.size(); ++r) ASSERT_LT(glm::length(Position(resters[r]) - at[r]), 0.05f) << "after walker " << i;
+  }
+  EXPECT_TRUE(RunUntil([&] { return std::all_of(walkers.begin(), walkers.end(), Arrived); }, 60 * 10));
+  for (std::size_t r = 0; r < resters.size(); ++r) EXPECT_LT(glm::length(Position(resters[r]) - at[r]), 1e-3f);
+  EXPECT_LE(resters[0]->remainingDistance(), 0.05f);
+  ASSERT_TRUE(resters[1]->SetDestination({-2, 0, -8}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(resters[1]); }, 60 * 4));
+  EXPECT_NEAR(Position(resters[1]).x, -2, 0.1f);
 }
 
 TEST_F(NavMeshTest, ManyAgentsOutgrowTheCrowdAndAllArrive) {

@@ -31,16 +31,16 @@ TEST_F(ColliderSceneTest, SceneFilesSetEveryColliderField) {
        "material": {"asset": "data/Sloppy"}}]}]})");
   SceneManager::LoadSceneJson(scene, "fields");
   auto* gate = GameObject::Find("Gate")->GetComponent<BoxCollider>();
-  EXPECT_EQ(gate->size, Vector3(2, 2, 1));
-  EXPECT_EQ(gate->center, Vector3(0, 1, 0));
+  EXPECT_EQ(gate->size(), Vector3(2, 2, 1));
+  EXPECT_EQ(gate->center(), Vector3(0, 1, 0));
   EXPECT_TRUE(gate->isTrigger);
   EXPECT_FALSE(gate->enabled());
   auto* pillar = GameObject::Find("Pillar")->GetComponent<CapsuleCollider>();
-  EXPECT_EQ(pillar->direction, 2);
-  EXPECT_EQ(pillar->height, 3.0f);
+  EXPECT_EQ(pillar->direction(), 2);
+  EXPECT_EQ(pillar->height(), 3.0f);
   EXPECT_TRUE(pillar->attachedRigidbody()->isKinematic);
   auto* player = GameObject::Find("Player")->GetComponent<CharacterController>();
-  EXPECT_EQ(player->radius, 0.4f);
+  EXPECT_EQ(player->radius(), 0.4f);
   ASSERT_TRUE(player->material);
   EXPECT_EQ(player->material->dynamicFriction, 0.0f);
   EXPECT_EQ(player->material->frictionCombine, PhysicMaterialCombine::Minimum);
@@ -83,12 +83,12 @@ TEST_F(ColliderSceneTest, DegenerateCollidersAreRefusedWithFileAndPath) {
 TEST_F(ColliderSceneTest, InstantiateCopiesShapeAndEnabledFlag) {
   GameObject* original = GameObject::Create("Crate");
   auto* box = original->AddComponent<BoxCollider>();
-  box->size = {3, 1, 1};
+  box->SetSize({3, 1, 1});
   box->isTrigger = true;
   box->SetEnabled(false);
   GameObject* copy = Instantiate(*original, Vector3(10, 0, 0), Quaternion(1, 0, 0, 0));
   auto* copied = copy->GetComponent<BoxCollider>();
-  EXPECT_EQ(copied->size, Vector3(3, 1, 1));
+  EXPECT_EQ(copied->size(), Vector3(3, 1, 1));
   EXPECT_TRUE(copied->isTrigger);
   EXPECT_FALSE(copied->enabled());
   copied->SetEnabled(true);

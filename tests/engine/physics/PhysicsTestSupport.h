@@ -18,14 +18,14 @@ C* Spawn(const std::string& name, const engine::Vector3& position, int layer = 0
 inline engine::BoxCollider* Box(const std::string& name, const engine::Vector3& position, const engine::Vector3& size,
                                 int layer = 0) {
   auto* box = Spawn<engine::BoxCollider>(name, position, layer);
-  box->size = size;
+  box->SetSize(size);
   return box;
 }
 
 inline engine::SphereCollider* Sphere(const std::string& name, const engine::Vector3& position, float radius,
                                       int layer = 0) {
   auto* sphere = Spawn<engine::SphereCollider>(name, position, layer);
-  sphere->radius = radius;
+  sphere->SetRadius(radius);
   return sphere;
 }
 

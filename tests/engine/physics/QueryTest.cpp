@@ -106,8 +106,8 @@ TEST_F(QueryTest, QueriesFollowEveryColliderBelowWhatMovedSinceTheLastQuery) {
   Collider* pair = Box("Pair", {0, 0, 0}, {1, 1, 1});
   pair->transform().SetParent(&mid->transform());
   auto* second = pair->gameObject().AddComponent<SphereCollider>();
-  second->center = {0, 0, 3};
-  second->radius = 0.5f;
+  second->SetCenter({0, 0, 3});
+  second->SetRadius(0.5f);
   Collider* still = Sphere("Still", {-10, 0, 0}, 0.5f);
   EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));  // synced; no hierarchy change after this
   root->transform().SetPosition({10, 0, 0});
@@ -134,9 +134,9 @@ TEST_F(QueryTest, QueriesFollowEveryColliderBelowWhatMovedSinceTheLastQuery) {
 TEST_F(QueryTest, OverlapIsExactForEachShape) {
   Box("Box", {0, 0, 0}, {2, 2, 2});
   auto* capsule = camp::test::Spawn<CapsuleCollider>("Capsule", {10, 0, 0});
-  capsule->radius = 0.5f;
-  capsule->height = 3;
-  capsule->direction = 2;  // along z: segment from z -1 to 1
+  capsule->SetRadius(0.5f);
+  capsule->SetHeight(3);
+  capsule->SetDirection(2);  // along z: segment from z -1 to 1
   Sphere("Sphere", {20, 0, 0}, 1);
   struct Case {
     Vector3 centre;
@@ -202,8 +202,8 @@ TEST_F(QueryTest, SphereCastMeetsRotatedBoxesAndCapsulesAtTheirSurface) {
   // A box turned 45 degrees about y presents an edge at x = -sqrt(2) towards a cast along +x.
   Box("Diamond", {0, 0, 0}, Vector3(2))->transform().SetEulerAngles({0, 45, 0});
   auto* capsule = camp::test::Spawn<CapsuleCollider>("Pillar", {0, 0, 10});
-  capsule->radius = 1;
-  capsule->height = 4;
+  capsule->SetRadius(1);
+  capsule->SetHeight(4);
   RaycastHit hit;
   ASSERT_TRUE(Physics::SphereCast({-10, 0, 0}, 0.25f, {1, 0, 0}, hit, 20));
   EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f) - 0.25f, 1e-3f);
@@ -248,10 +248,10 @@ TEST_F(QueryTest, WideQueriesAndLargeCollidersAreFound) {
 TEST_F(QueryTest, ShapeFieldsSetAfterAddingAreSeenAtOnceLaterEditsAtTheNextStep) {
   Collider* box = Box("Crate", {0, 0, 0}, {6, 1, 1});  // size set after AddComponent
   EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
-  static_cast<BoxCollider*>(box)->size = {1, 1, 1};
+  static_cast<BoxCollider*>(box)->SetSize({1, 1, 1});
   Frames(2);
   EXPECT_FALSE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
-  static_cast<BoxCollider*>(box)->size = {6, 1, 1};
+  static_cast<BoxCollider*>(box)->SetSize({6, 1, 1});
   Physics::SyncTransforms();
   EXPECT_TRUE(Physics::CheckSphere({2.9f, 0, 0}, 0.05f));
 }
@@ -274,9 +274,9 @@ TEST_F(QueryTest, OverlapFindsWhatATestOfEveryShapeFinds) {
       case 2: c = Box("R", at, Vector3(1, 1, 2)); break;
       default: {
         auto* capsule = camp::test::Spawn<CapsuleCollider>("C", at);
-        capsule->radius = 0.2f + 0.5f * unit(rng);
-        capsule->height = 1 + 3 * unit(rng);
-        capsule->direction = static_cast<int>(rng() % 3);
+        capsule->SetRadius(0.2f + 0.5f * unit(rng));
+        capsule->SetHeight(1 + 3 * unit(rng));
+        capsule->SetDirection(static_cast<int>(rng() % 3));
         c = capsule;
       }
     }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LoadContext.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -242,3 +244,123 @@ TEST_F(TriggerTest, ColliderOrObjectSwitchedOffAndOnBetweenStepsExitsAndEntersAg
   Step();
   EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body", "Body-Volume", "Volume+Body", "Body+Volume"}));
 }
+
+namespace {
+
+// Sets a field the way the inspector does: through the type's description.
+void SetByReflection(Component& c, const char* field, const char* json) {
+  const TypeInfo* owner = nullptr;
+  const FieldInfo* f = c.GetType()->FindField(field, &owner);
+  ASSERT_TRUE(f && owner && owner->cast) << field;
+  LoadContext ctx("test");
+  f->read(owner->cast(&c), ParseJson(json, "test"), ctx);
+}
+
+// Nothing moves: a shape edit alone starts or ends a contact, at the next step, whichever side is
+// edited and however the field is written.
+TEST_F(TriggerTest, ShapeEditsAloneEnterAndLeaveAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider& volume, SphereCollider& body, bool grow)> edit;
+  };
+  const Case cases[] = {
+      {"volume size", [](BoxCollider& v, SphereCollider&, bool grow) { v.SetSize(Vector3(grow ? 8.0f : 2.0f)); }},
+      {"volume centre", [](BoxCollider& v, SphereCollider&, bool grow) { v.SetCenter({grow ? 3.0f : 0.0f, 0, 0}); }},
+      {"body radius", [](BoxCollider&, SphereCollider& b, bool grow) { b.SetRadius(grow ? 2.5f : 0.25f); }},
+      {"volume size by reflection",
+       [](BoxCollider& v, SphereCollider&, bool grow) { SetByReflection(v, "size", grow ? "[8, 8, 8]" : "[2, 2, 2]"); }},
+      {"volume centre by reflection",
+       [](BoxCollider& v, SphereCollider&, bool grow) { SetByReflection(v, "center", grow ? "[3, 0, 0]" : "[0, 0, 0]"); }},
+  };
+  for (const Case& c : cases) {
+    BoxCollider* volume = Volume();
+    SphereCollider* body = Body("Body", {3, 0, 0});
+    Step();
+    gLog.clear();
+    c.edit(*volume, *body, true);
+    EXPECT_TRUE(Log().empty()) << c.name;  // nothing before the step
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Body", "Body+Volume"})) << c.name;
+    gLog.clear();
+    c.edit(*volume, *body, false);
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Body", "Body-Volume"})) << c.name;
+    World::Destroy(&volume->gameObject());
+    World::Destroy(&body->gameObject());
+    Step();
+  }
+}
+
+// An edited collider destroyed before the step, its slot taken by a new one: the step reads only
+// what is there.
+TEST_F(TriggerTest, AColliderEditedThenDestroyedBeforeTheStepLeavesNothingBehind) {
+  Volume();
+  SphereCollider* gone = Body("Gone", {3, 0, 0});
+  Step();
+  gone->SetRadius(0.5f);
+  World::DestroyImmediate(&gone->gameObject());
+  Body("Body", {0, 0, 0});
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Body", "Body+Volume"}));
+}
+
+// A body added to or taken from a collider that is already inside a volume starts or ends the
+// contact with nobody moving.
+TEST_F(TriggerTest, ABodyAddedOrRemovedInPlaceEntersOrExits) {
+  Volume();
+  Collider* crate = Sphere("Crate", {0, 0, 0}, 0.25f);
+  crate->gameObject().AddComponent<Listener>();
+  Step();
+  EXPECT_TRUE(Log().empty());
+  auto* rigidbody = crate->gameObject().AddComponent<Rigidbody>();
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Crate", "Crate+Volume"}));
+  gLog.clear();
+  World::Destroy(rigidbody);
+  Frames(1);
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Crate", "Crate-Volume"}));
+}
+
+// A collider (or the parent above it) moved under a body joins that body; moved out again, it
+// leaves it: its contacts follow, with nothing moving in the world.
+TEST_F(TriggerTest, ReparentingUnderABodyOrOutOfItStartsOrEndsContacts) {
+  for (const bool throughParent : {false, true}) {
+    gLog.clear();
+    Collider* volume = Volume();
+    Collider* cart = Body("Cart", {20, 0, 0});
+    Collider* crate = Sphere("Crate", {0, 0, 0}, 0.25f);
+    crate->gameObject().AddComponent<Listener>();
+    GameObject* holder = GameObject::Create("Holder");
+    crate->transform().SetParent(&holder->transform(), true);
+    Transform& moved = throughParent ? holder->transform() : crate->transform();
+    Step();
+    EXPECT_TRUE(Log().empty());
+    moved.SetParent(&cart->transform(), true);
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Volume+Crate", "Crate+Volume"})) << throughParent;
+    gLog.clear();
+    moved.SetParent(nullptr, true);
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Volume-Crate", "Crate-Volume"})) << throughParent;
+    World::DestroyImmediate(&volume->gameObject());
+    World::DestroyImmediate(&cart->gameObject());
+    World::DestroyImmediate(holder);
+    if (!throughParent) World::DestroyImmediate(&crate->gameObject());
+  }
+}
+
+// Pairs are dispatched in the order the colliders joined the world, whichever side a pair is found
+// from, and a pair of two bodies is reported once.
+TEST_F(TriggerTest, EventsFollowRegistrationOrderWithBodiesOnEitherOrBothSides) {
+  Volume("V1");
+  Body("B", {0, 0, 0});
+  Volume("V2");
+  SphereCollider* t = Body("T", {0.2f, 0, 0});  // a trigger with a body of its own
+  t->isTrigger = true;
+  Step();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"V1+B", "B+V1", "V1+T", "T+V1", "B+V2", "V2+B", "B+T", "T+B", "V2+T",
+                                             "T+V2"}));
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ TEST_F(DisplayTest, WorldBoundsStartAtTheMeanAndEncloseCollidersAndTheExpansion)
   GameObject* trunk = GameObject::Create("Trunk");
   trunk->transform().SetParent(&tree->transform());
   trunk->transform().SetLocalPosition({4, 0, 0});
-  trunk->AddComponent<BoxCollider>()->size = {2, 2, 2};
+  trunk->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
   const Bounds b = Extentions::GetBounds(tree->transform(), 1.0f);
   EXPECT_NEAR(b.min().x, 1.5f, 1e-5f);  // from the mean of the two positions (x = 2), grown by 0.5 a side
   EXPECT_NEAR(b.max().x, 5.5f, 1e-5f);

@@ -19,12 +19,12 @@ class PlayerControllerTest : public camp::test::EngineTest {
     GameObject::Create("Joystick")->AddComponent<Joystick>();
     GameObject* floor = GameObject::Create("Floor");
     floor->transform().SetPosition({0, 1.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
 
     GameObject* go = World::CreateObject("Player");
     go->transform().SetPosition({0, 2, 0});
     auto* cc = static_cast<CharacterController*>(go->AddComponent(std::make_unique<CharacterController>()));
-    cc->center = {0, 1, 0};
+    cc->SetCenter({0, 1, 0});
     static_cast<Animator*>(go->AddComponent(std::make_unique<Animator>()))->SetControllerPath("anim/Player");
     player = static_cast<PlayerController*>(go->AddComponent(std::make_unique<PlayerController>()));
     player->moveSpeed = 5;

@@ -60,8 +60,8 @@ TEST_F(OverlaysTest, BoxOutlineTakesTheCollidersCentreAndTheObjectsScale) {
   go->transform().SetPosition({1, 2, 3});
   go->transform().SetLocalScale({2, 1, 3});
   auto* box = go->AddComponent<BoxCollider>();
-  box->size = {1, 4, 2};
-  box->center = {0, 1, 0};
+  box->SetSize({1, 4, 2});
+  box->SetCenter({0, 1, 0});
   auto* debug = go->AddComponent<DebugBoxCollider>();
   DebugBoxCollider::WireBoxShape shape;
   EXPECT_FALSE(debug->WireBox(&shape));

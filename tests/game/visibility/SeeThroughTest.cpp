@@ -51,7 +51,7 @@ class SeeThroughTest : public camp::test::EngineTest {
     GameObject* go = GameObject::Create(name);
     go->layer = kCeilingLayer;
     go->transform().SetPosition({0, y, 0});
-    go->AddComponent<BoxCollider>()->size = {4, 0.5f, 4};
+    go->AddComponent<BoxCollider>()->SetSize({4, 0.5f, 4});
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(roofMaterial);
     if (zone) go->AddComponent<Ceiling>()->myFloor = *zone;
     return go;
