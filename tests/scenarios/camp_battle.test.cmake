@@ -1,5 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
-# The camp's battle end to end: the blue house opened with three potions posts its four soldiers;
+# The camp's battle end to end: the blue house opened with four potions posts its four soldiers;
 # the battle started through the battle controller moves the player and the blue army to the
 # battle area and hides the camp's group; the three waves join and are beaten, the all-clear
 # reveals the reward loot with 300 coins; walking off the battle area's ground the player meets a

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # The second level from its start: Level2 shown, Level1 hidden; a tree chopped; Unlock1 (18 wood;
-# it also shows Unlock7), Unlock2 (70 coins) and Unlock4 (160 coins and 40 wood) paid, each
+# it also shows Unlock7), Unlock2 (70 coins) and Unlock4 (240 coins and 60 wood) paid, each
 # opening its zones; a blue potion bought and brewed into its pile; customers served at the
 # counter, their coins in Level2's pile. The first level's records in the save (its paid Unlock1,
 # its coin pile of 7) reach nothing of the second level and are written back unchanged beside
@@ -20,8 +20,8 @@ expect_probe("Level2/NavSurface:NavMeshSurface.bakeCount" "1")
 
 set(ledger "Manager/ResourceUIManager:ResourceUIManager.allResources")
 probe_value(wood "${ledger}[0].resourceCount" 0)
-if(NOT wood GREATER 60)
-  message(FATAL_ERROR "${wood} wood after chopping Level2's Tree1, more than the 60 saved expected")
+if(NOT wood GREATER 80)
+  message(FATAL_ERROR "${wood} wood after chopping Level2's Tree1, more than the 80 saved expected")
 endif()
 
 expect_probe("Level2/Unlockables/Unlock1:GameObject.active" "OFF" 1)
@@ -32,7 +32,7 @@ expect_probe("Level2/Rims/WestGap:GameObject.active" "OFF" 1)
 # The berry helpers' pay point shows with the berries, its badges made then.
 expect_probe("Level2/Unlockables/Unlock7:GameObject.active" "OFF")
 expect_probe("Level2/Unlockables/Unlock7:GameObject.active" "ON" 1)
-expect_probe("Level2/Unlockables/Unlock7/Canvas/Badges/RequiredCollectibleUI(Clone)/Qty:Text.text" "250")
+expect_probe("Level2/Unlockables/Unlock7/Canvas/Badges/RequiredCollectibleUI(Clone)/Qty:Text.text" "375")
 expect_probe("Level2/NavSurface:NavMeshSurface.bakeCount" "2" 1)
 expect_probe("Level2/Unlockables/Unlock2:GameObject.active" "OFF")
 expect_probe("Level2/SellArea:SellArea.sellableResources.shopResources[1].isUnlocked" "ON")
@@ -40,7 +40,7 @@ expect_probe("Level2/CustomerArea2:GameObject.active" "ON")
 expect_probe("Manager/CoinManager:CoinManager.coins" "330")
 expect_probe("Level2/Unlockables/Unlock4:GameObject.active" "OFF")
 expect_probe("Level2/Lab:GameObject.active" "ON")
-expect_probe("Manager/CoinManager:CoinManager.coins" "170" 1)
+expect_probe("Manager/CoinManager:CoinManager.coins" "90" 1)
 
 # The brew: the recipe's two blueberries taken at the purchase, the potion in its pile 30 s on.
 expect_probe("Level2/Lab/BlueStation:PotionTrigger.myPortionCockingData.pendingAmount" "1")
@@ -75,7 +75,7 @@ function(expect_record list key field expected)
 endfunction()
 expect_record(UnlockRequirement Unlock1 "requestList;0;quantity" 0)
 expect_record(UnlockRequirement Level2Unlock1 "requestList;0;quantity" 0)
-expect_record(UnlockRequirement Level2Unlock3 "requestList;0;quantity" 210)
+expect_record(UnlockRequirement Level2Unlock3 "requestList;0;quantity" 320)
 expect_record(ResourceStorageData CoinStorage qty 7)
 expect_record(ResourceStorageData Level2BluePotionStorage qty 1)
 
