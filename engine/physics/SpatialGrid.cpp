@@ -226,17 +226,16 @@ void SpatialGrid::Remove(int item, const CellRect& rect) {
   }
 }
 
-std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
-                                       int* out) const {
-  std::size_t n = 0;
+template <class Sink>
+bool SpatialGrid::VisitSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
+                              Sink&& sink) const {
   const Bounds box{center, Vector3(radius)};
-  for (const Item& it : _large) {
-    out[n] = it.id;
-    n += static_cast<std::size_t>(it.tag == kBoundedShape ? Touches(it, box) && exact(context, it.id)
-                                                          : ShapeTouchesSphere(it, center, radius));
-  }
+  for (const Item& it : _large)
+    if (sink(it.id, it.tag == kBoundedShape ? Touches(it, box) && exact(context, it.id)
+                                            : ShapeTouchesSphere(it, center, radius)))
+      return true;
   CellRect q;
-  if (!Covering(box, q)) return n;
+  if (!Covering(box, q)) return false;
   const CellSpan span = ClipAndPrefetch(q);
   const F4 qx = Splat(center.x), qy = Splat(center.y), qz = Splat(center.z), r = Splat(radius);
   for (int z = span.z0; z <= span.z1; ++z)
@@ -253,20 +252,36 @@ std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, Exac
         const I4 first = FirstHere(ch, q, x, z);
         const I4 keep = first & (ox * ox + oy * oy + oz * oz <= reach * reach);
         const I4 bounded = first & (ch.tag == SplatInt(kBoundedShape));
-        // A chunk with nothing to keep or decide writes nothing that counts.
+        // A chunk with nothing to keep or decide has nothing to report.
         if (AnyLane(keep | bounded)) {
           for (int k = 0, lanes = std::min(left, kLanes); k < lanes; ++k) {
             bool hit = keep[k] != 0;
             if (bounded[k]) [[unlikely]]
               hit = Touches(ItemAt(ch, k), box) && exact(context, ch.id[k]);
-            out[n] = ch.id[k];
-            n += static_cast<std::size_t>(hit);
+            if (sink(ch.id[k], hit)) return true;
           }
         }
         c = ch.next;
       }
     }
+  return false;
+}
+
+std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
+                                       int* out) const {
+  std::size_t n = 0;
+  // Written whether or not it counts: no branch on the hit.
+  VisitSphere(center, radius, exact, context, [&](int id, bool hit) {
+    out[n] = id;
+    n += static_cast<std::size_t>(hit);
+    return false;
+  });
   return n;
+}
+
+bool SpatialGrid::AnySphere(const Vector3& center, float radius, ExactTest exact, ExactTest keep,
+                            const void* context) const {
+  return VisitSphere(center, radius, exact, context, [&](int id, bool hit) { return hit && keep(context, id); });
 }
 
 }  // namespace engine

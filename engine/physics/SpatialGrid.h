@@ -95,6 +95,9 @@ class SpatialGrid {
   /// by `exact`. `out` needs room for one id more than the grid holds items. The tests are the
   /// plain ones: a box grown by a radius (a sphere is a box of no size grown by its radius).
   std::size_t CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context, int* out) const;
+  /// True when some item overlapping the sphere (as CollectSphere decides) is kept by `keep`
+  /// (given `context` and the id); stops at the first such item.
+  bool AnySphere(const Vector3& center, float radius, ExactTest exact, ExactTest keep, const void* context) const;
 
   /// True when the item's box touches `box`.
   static bool Touches(const Item& it, const Bounds& box) {
@@ -167,6 +170,10 @@ class SpatialGrid {
     return Item{ch.id[k], ch.x0[k], ch.z0[k], ch.tag[k], center, extents};
   }
   static void Write(Chunk& ch, int k, const Item& it);
+  // The sphere search: sink(id, hit) for every item whose box the sphere's bounds may reach, in
+  // the order of Query (hit: the item overlaps); stops, returning true, when sink does.
+  template <class Sink>
+  bool VisitSphere(const Vector3& center, float radius, ExactTest exact, const void* context, Sink&& sink) const;
 
   // Cell rectangle of a box; false when the box is not finite.
   bool Covering(const Bounds& box, CellRect& r) const;
