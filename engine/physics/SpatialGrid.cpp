@@ -28,6 +28,19 @@ void SpatialGrid::Reset(float cellSize) {
   _most.clear();
   _reserved = 0;
   _large.clear();
+  _emptiedAt = _largeEdited = NextStamp();
+}
+
+bool SpatialGrid::UnchangedSince(const Bounds& box, std::uint64_t stamp) const {
+  if (_emptiedAt > stamp || _largeEdited > stamp) return false;
+  CellRect q;
+  if (!Covering(box, q)) return true;  // such a query visits the visit-always list only
+  const int x0 = std::max(q.x0, _x0), z0 = std::max(q.z0, _z0);
+  const int x1 = std::min(q.x1, _x0 + _w - 1), z1 = std::min(q.z1, _z0 + _h - 1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      if (_cells[Index(x, z)].edited > stamp) return false;
+  return true;
 }
 
 bool SpatialGrid::Covering(const Bounds& box, CellRect& r) const {
@@ -116,6 +129,7 @@ int SpatialGrid::TakeChunk() {
 }
 
 void SpatialGrid::AddToCell(Cell& cell, const Item& it) {
+  cell.edited = NextStamp();
   const int lane = cell.count % kLanes;
   if (lane == 0) {
     const int c = TakeChunk();
@@ -139,6 +153,7 @@ void SpatialGrid::RemoveFromCell(Cell& cell, int item) {
     if (k < std::min(left, kLanes)) break;
   }
   if (c < 0 || cell.count == 0) return;
+  cell.edited = NextStamp();
   // The last item takes the removed one's place, as in a list erased by swapping with its back.
   Chunk& tail = _chunks[static_cast<std::size_t>(cell.tail)];
   const int last = (cell.count - 1) % kLanes;
@@ -162,6 +177,7 @@ void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int 
   const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
   if (rect.large) {
     _large.push_back(entry);
+    _largeEdited = NextStamp();
     return;
   }
   // Room for every chunk the items could need at once: a chunk in use holds one item at least,
@@ -185,6 +201,7 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
         it.center = box.center;
         it.extents = box.extents;
         it.tag = tag;
+        _largeEdited = NextStamp();
         return;
       }
     return;
@@ -192,7 +209,7 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
   const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
   for (int z = rect.z0; z <= rect.z1; ++z)
     for (int x = rect.x0; x <= rect.x1; ++x) {
-      const Cell& cell = _cells[Index(x, z)];
+      Cell& cell = _cells[Index(x, z)];
       int left = cell.count;
       for (int c = cell.head; left > 0; left -= kLanes) {
         Chunk& ch = _chunks[static_cast<std::size_t>(c)];
@@ -203,6 +220,7 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
           while (k < std::min(left, kLanes) && ch.id[k] != item) ++k;
           if (k < std::min(left, kLanes)) {
             Write(ch, k, entry);
+            cell.edited = NextStamp();
             break;
           }
         }
@@ -215,7 +233,10 @@ void SpatialGrid::Remove(int item, const CellRect& rect) {
   auto same = [item](const Item& it) { return it.id == item; };
   if (rect.large) {
     // The large list keeps its order, so visits stay the same from run to run.
-    if (auto it = std::find_if(_large.begin(), _large.end(), same); it != _large.end()) _large.erase(it);
+    if (auto it = std::find_if(_large.begin(), _large.end(), same); it != _large.end()) {
+      _large.erase(it);
+      _largeEdited = NextStamp();
+    }
     return;
   }
   for (int z = rect.z0; z <= rect.z1; ++z)
