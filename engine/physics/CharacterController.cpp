@@ -1,7 +1,6 @@
 #include "engine/physics/CharacterController.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -28,15 +27,6 @@ std::vector<WorldShape>& Solids() {
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// True when the collider stops a character whose transform is `self`: present, solid, not in its subtree.
-bool Blocks(const PhysicsWorld::Entry& e, const Transform& self) {
-  return PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(self);
-}
-
-// Equal bit for bit (a zero's sign can show in a result).
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 
 }  // namespace
 
@@ -87,26 +77,6 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   }
   PhysicsWorld::Sync();
   const WorldShape s = worldShape();
-  if (RepeatsStill(s, motion, dt)) {
-    if (_still.moved != Vector3(0)) transform().SetPosition(transform().position() + _still.moved);
-    _flags = _still.flags;
-    _velocity = _still.velocity;
-    _groundCos = _still.groundCos;
-    _isGrounded = Any(_flags, CollisionFlags::Below);
-    return _flags;
-  }
-  StillMove& still = _still;
-  still.valid = false;
-  still.p0 = s.p0;
-  still.p1 = s.p1;
-  still.motion = motion;
-  still.radius = s.radius;
-  still.dt = dt;
-  still.slopeLimit = slopeLimit;
-  still.stepOffset = stepOffset;
-  still.grounded = _isGrounded;
-  still.stamp = SpatialGrid::Stamp();
-  still.sweepCount = still.slotCount = 0;
   _flags = CollisionFlags::None;
   _groundCos = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad) - 1e-4f;
   Vector3 moved(0);
@@ -120,29 +90,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   if (moved != Vector3(0)) transform().SetPosition(transform().position() + moved);
   _velocity = dt > 0 ? moved / dt : Vector3(0);
   _isGrounded = Any(_flags, CollisionFlags::Below);
-  // Kept for the next move: it is answered from this one if it starts from the same place (a
-  // character standing still, whose push-outs round away in its position).
-  _still.valid = _still.slotCount >= 0;
-  _still.moved = moved;
-  _still.flags = _flags;
-  _still.velocity = _velocity;
-  _still.groundCos = _groundCos;
   return _flags;
-}
-
-bool CharacterController::RepeatsStill(const WorldShape& s, const Vector3& motion, float dt) const {
-  const StillMove& m = _still;
-  if (!m.valid || !Same(m.p0, s.p0) || !Same(m.p1, s.p1) || !Same(m.radius, s.radius) || !Same(m.motion, motion) ||
-      !Same(m.dt, dt) || !Same(m.slopeLimit, slopeLimit) || !Same(m.stepOffset, stepOffset) ||
-      m.grounded != _isGrounded)
-    return false;
-  const SpatialGrid& grid = PhysicsWorld::grid();
-  for (int i = 0; i < m.sweepCount; ++i)
-    if (!grid.UnchangedSince(m.sweeps[i], m.stamp)) return false;
-  const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
-  for (int i = 0; i < m.slotCount; ++i)
-    if (Blocks(entries[m.slots[i]], transform()) != m.blocked[i]) return false;
-  return true;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {
@@ -168,18 +116,9 @@ void CharacterController::MovePass(const Vector3& a, const Vector3& b, float r, 
   solids.clear();
   const std::span<const int> candidates = PhysicsWorld::Candidates(sweep);
   const PhysicsWorld::Entry* entries = PhysicsWorld::entries();
-  StillMove& m = _still;
-  if (m.sweepCount < StillMove::kMaxSweeps) m.sweeps[m.sweepCount++] = sweep;
-  else m.slotCount = -1;  // not a pass of Move's
-  if (m.slotCount + static_cast<int>(candidates.size()) > StillMove::kMaxSlots) m.slotCount = -1;
   for (int slot : candidates) {
     const PhysicsWorld::Entry& e = entries[slot];
-    const bool blocks = Blocks(e, transform());
-    if (blocks) solids.push_back(e.shape);
-    if (m.slotCount >= 0) {
-      m.slots[m.slotCount] = slot;
-      m.blocked[m.slotCount++] = blocks;
-    }
+    if (PhysicsWorld::Present(e) && !e.collider->isTrigger && !e.transform->IsChildOf(transform())) solids.push_back(e.shape);
   }
   const Vector3 step = delta / static_cast<float>(steps);
   for (int i = 0; i < steps; ++i) {

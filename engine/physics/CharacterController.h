@@ -4,7 +4,6 @@
 // and falls off edges onto lower ground. Triggers, colliders in its own subtree and disabled or
 // inactive colliders do not block it. As a collider with a body it raises trigger contacts.
 // Riding a moving platform: parent it to the platform; ground contact keeps it on top.
-#include <cstdint>
 #include <span>
 
 #include "engine/physics/Collider.h"
@@ -59,29 +58,6 @@ class CharacterController final : public Collider {
   // Moves the capsule (segment a–b offset by `moved`) by `delta`, resolving penetrations.
   void MovePass(const Vector3& a, const Vector3& b, float r, const Vector3& delta, Vector3& moved);
   void Resolve(const Vector3& a, const Vector3& b, float r, std::span<const WorldShape> solids, Vector3& moved);
-  // The last move, kept to be answered again without running it: the same inputs met by the same
-  // colliders (the grid's cells it read unedited since, each candidate blocking as it did) give
-  // the same result bit for bit. Met by a character standing still.
-  struct StillMove {
-    static constexpr int kMaxSlots = 32;
-    bool valid = false;
-    Vector3 p0{0}, p1{0}, motion{0};
-    float radius = 0, dt = 0, slopeLimit = 0, stepOffset = 0;
-    bool grounded = false;
-    std::uint64_t stamp = 0;
-    static constexpr int kMaxSweeps = 3;  // Move's passes
-    Bounds sweeps[kMaxSweeps];
-    int sweepCount = 0;
-    int slotCount = 0;  // -1: more candidates than kept room for (not kept)
-    int slots[kMaxSlots]{};
-    bool blocked[kMaxSlots]{};
-    CollisionFlags flags = CollisionFlags::None;
-    Vector3 moved{0};
-    Vector3 velocity{0};
-    float groundCos = 0;
-  };
-  bool RepeatsStill(const WorldShape& s, const Vector3& motion, float dt) const;
-
 
   float _radius = 0.5f;
   float _height = 2.0f;
@@ -90,7 +66,6 @@ class CharacterController final : public Collider {
   CollisionFlags _flags = CollisionFlags::None;
   float _fallSpeed = 0;  // accumulated gravity of SimpleMove, world units per second along gravity
   float _groundCos = 0;  // cosine of slopeLimit, less a slack, for the move under way
-  StillMove _still;
 };
 
 }  // namespace engine

@@ -66,50 +66,36 @@ bool Accepts(const PhysicsWorld::Entry& e, LayerMask mask, bool triggers) {
   return PhysicsWorld::Present(e) && mask.Contains(e.object->layer) && (triggers || !e.collider->isTrigger);
 }
 
-// What an overlap query keeps of a slot. A hit reads the small table of what queries need; the
-// object only for a mask that leaves out some layers, the collider only when triggers are left out.
-struct OverlapFilter {
-  LayerMask mask;
-  bool everyLayer;
-  bool triggers;
-  OverlapFilter(LayerMask m, QueryTriggerInteraction q)
-      : mask(m), everyLayer(m.value == Physics::AllLayers), triggers(HitsTriggers(q)) {}
-  bool Keeps(const PhysicsWorld::Hot& h) const {
-    return h.present && (everyLayer || mask.Contains(h.object->layer)) && (triggers || !h.collider->isTrigger);
-  }
-};
-
-// A sphere query as the grid's tests see it. Spheres and axis-aligned boxes are decided from the
-// cells' copies; other shapes from the entry.
-struct SphereQuery {
-  Vector3 center;
-  float radius;
-  OverlapFilter filter;
-  static bool Exact(const void* context, int slot) {
-    const auto& q = *static_cast<const SphereQuery*>(context);
-    return shapes::OverlapsSphere(PhysicsWorld::entry(slot).shape, q.center, q.radius);
-  }
-  static bool Keep(const void* context, int slot) {
-    return static_cast<const SphereQuery*>(context)->filter.Keeps(PhysicsWorld::hot()[slot]);
-  }
-};
-
-bool ValidSphere(const Vector3& position, float radius) { return radius >= 0 && Finite(position); }
-
-// Fills State().found with the overlapping colliders in registration order.
+// Fills State().found with the overlapping colliders in registration order. A hit reads the
+// cell's copy of the box and the small table of what queries need; the object only for a mask
+// that leaves out some layers, the collider only when triggers are left out.
 void CollectOverlaps(const Vector3& position, float radius, LayerMask mask, QueryTriggerInteraction q) {
   auto& found = State().found;
   found.clear();
-  if (!ValidSphere(position, radius)) return;
+  if (!(radius >= 0) || !Finite(position)) return;
   PhysicsWorld::Sync();
+  const bool triggers = HitsTriggers(q);
+  const bool everyLayer = mask.value == Physics::AllLayers;
   RoomForAll(found);
   std::vector<int>& ids = State().ids;
   if (ids.size() < PhysicsWorld::slotCount() + 1) ids.resize(std::max(PhysicsWorld::slotCount() + 1, 2 * ids.size()));
-  const SphereQuery query{position, radius, OverlapFilter(mask, q)};
-  const std::size_t n = PhysicsWorld::grid().CollectSphere(position, radius, &SphereQuery::Exact, &query, ids.data());
+  // Spheres and axis-aligned boxes are decided from the cells' copies; other shapes from the entry.
+  struct Sphere {
+    Vector3 center;
+    float radius;
+  };
+  const Sphere sphere{position, radius};
+  const SpatialGrid::ExactTest exact = [](const void* context, int slot) {
+    const auto& s = *static_cast<const Sphere*>(context);
+    return shapes::OverlapsSphere(PhysicsWorld::entry(slot).shape, s.center, s.radius);
+  };
+  const std::size_t n = PhysicsWorld::grid().CollectSphere(position, radius, exact, &sphere, ids.data());
   const PhysicsWorld::Hot* hot = PhysicsWorld::hot();
-  for (std::size_t i = 0; i < n; ++i)
-    if (const PhysicsWorld::Hot& h = hot[ids[i]]; query.filter.Keeps(h)) found.emplace_back(h.seq, h.collider);
+  for (std::size_t i = 0; i < n; ++i) {
+    const PhysicsWorld::Hot& h = hot[ids[i]];
+    if (!h.present || (!everyLayer && !mask.Contains(h.object->layer)) || (!triggers && h.collider->isTrigger)) continue;
+    found.emplace_back(h.seq, h.collider);
+  }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
@@ -168,11 +154,8 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::s
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
-  // Yes at the first kept overlap: neither the list nor its order is needed.
-  if (!ValidSphere(position, radius)) return false;
-  PhysicsWorld::Sync();
-  const SphereQuery query{position, radius, OverlapFilter(mask, triggers)};
-  return PhysicsWorld::grid().AnySphere(position, radius, &SphereQuery::Exact, &SphereQuery::Keep, &query);
+  CollectOverlaps(position, radius, mask, triggers);
+  return !State().found.empty();
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,

@@ -28,19 +28,6 @@ void SpatialGrid::Reset(float cellSize) {
   _most.clear();
   _reserved = 0;
   _large.clear();
-  _emptiedAt = _largeEdited = NextStamp();
-}
-
-bool SpatialGrid::UnchangedSince(const Bounds& box, std::uint64_t stamp) const {
-  if (_emptiedAt > stamp || _largeEdited > stamp) return false;
-  CellRect q;
-  if (!Covering(box, q)) return true;  // such a query visits the visit-always list only
-  const int x0 = std::max(q.x0, _x0), z0 = std::max(q.z0, _z0);
-  const int x1 = std::min(q.x1, _x0 + _w - 1), z1 = std::min(q.z1, _z0 + _h - 1);
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x)
-      if (_cells[Index(x, z)].edited > stamp) return false;
-  return true;
 }
 
 bool SpatialGrid::Covering(const Bounds& box, CellRect& r) const {
@@ -129,7 +116,6 @@ int SpatialGrid::TakeChunk() {
 }
 
 void SpatialGrid::AddToCell(Cell& cell, const Item& it) {
-  cell.edited = NextStamp();
   const int lane = cell.count % kLanes;
   if (lane == 0) {
     const int c = TakeChunk();
@@ -153,7 +139,6 @@ void SpatialGrid::RemoveFromCell(Cell& cell, int item) {
     if (k < std::min(left, kLanes)) break;
   }
   if (c < 0 || cell.count == 0) return;
-  cell.edited = NextStamp();
   // The last item takes the removed one's place, as in a list erased by swapping with its back.
   Chunk& tail = _chunks[static_cast<std::size_t>(cell.tail)];
   const int last = (cell.count - 1) % kLanes;
@@ -177,7 +162,6 @@ void SpatialGrid::Insert(int item, const CellRect& rect, const Bounds& box, int 
   const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
   if (rect.large) {
     _large.push_back(entry);
-    _largeEdited = NextStamp();
     return;
   }
   // Room for every chunk the items could need at once: a chunk in use holds one item at least,
@@ -201,7 +185,6 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
         it.center = box.center;
         it.extents = box.extents;
         it.tag = tag;
-        _largeEdited = NextStamp();
         return;
       }
     return;
@@ -209,7 +192,7 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
   const Item entry{item, rect.x0, rect.z0, tag, box.center, box.extents};
   for (int z = rect.z0; z <= rect.z1; ++z)
     for (int x = rect.x0; x <= rect.x1; ++x) {
-      Cell& cell = _cells[Index(x, z)];
+      const Cell& cell = _cells[Index(x, z)];
       int left = cell.count;
       for (int c = cell.head; left > 0; left -= kLanes) {
         Chunk& ch = _chunks[static_cast<std::size_t>(c)];
@@ -220,7 +203,6 @@ void SpatialGrid::Update(int item, const CellRect& rect, const Bounds& box, int 
           while (k < std::min(left, kLanes) && ch.id[k] != item) ++k;
           if (k < std::min(left, kLanes)) {
             Write(ch, k, entry);
-            cell.edited = NextStamp();
             break;
           }
         }
@@ -233,10 +215,7 @@ void SpatialGrid::Remove(int item, const CellRect& rect) {
   auto same = [item](const Item& it) { return it.id == item; };
   if (rect.large) {
     // The large list keeps its order, so visits stay the same from run to run.
-    if (auto it = std::find_if(_large.begin(), _large.end(), same); it != _large.end()) {
-      _large.erase(it);
-      _largeEdited = NextStamp();
-    }
+    if (auto it = std::find_if(_large.begin(), _large.end(), same); it != _large.end()) _large.erase(it);
     return;
   }
   for (int z = rect.z0; z <= rect.z1; ++z)
@@ -247,16 +226,17 @@ void SpatialGrid::Remove(int item, const CellRect& rect) {
   }
 }
 
-template <class Sink>
-bool SpatialGrid::VisitSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
-                              Sink&& sink) const {
+std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
+                                       int* out) const {
+  std::size_t n = 0;
   const Bounds box{center, Vector3(radius)};
-  for (const Item& it : _large)
-    if (sink(it.id, it.tag == kBoundedShape ? Touches(it, box) && exact(context, it.id)
-                                            : ShapeTouchesSphere(it, center, radius)))
-      return true;
+  for (const Item& it : _large) {
+    out[n] = it.id;
+    n += static_cast<std::size_t>(it.tag == kBoundedShape ? Touches(it, box) && exact(context, it.id)
+                                                          : ShapeTouchesSphere(it, center, radius));
+  }
   CellRect q;
-  if (!Covering(box, q)) return false;
+  if (!Covering(box, q)) return n;
   const CellSpan span = ClipAndPrefetch(q);
   const F4 qx = Splat(center.x), qy = Splat(center.y), qz = Splat(center.z), r = Splat(radius);
   for (int z = span.z0; z <= span.z1; ++z)
@@ -273,36 +253,20 @@ bool SpatialGrid::VisitSphere(const Vector3& center, float radius, ExactTest exa
         const I4 first = FirstHere(ch, q, x, z);
         const I4 keep = first & (ox * ox + oy * oy + oz * oz <= reach * reach);
         const I4 bounded = first & (ch.tag == SplatInt(kBoundedShape));
-        // A chunk with nothing to keep or decide has nothing to report.
+        // A chunk with nothing to keep or decide writes nothing that counts.
         if (AnyLane(keep | bounded)) {
           for (int k = 0, lanes = std::min(left, kLanes); k < lanes; ++k) {
             bool hit = keep[k] != 0;
             if (bounded[k]) [[unlikely]]
               hit = Touches(ItemAt(ch, k), box) && exact(context, ch.id[k]);
-            if (sink(ch.id[k], hit)) return true;
+            out[n] = ch.id[k];
+            n += static_cast<std::size_t>(hit);
           }
         }
         c = ch.next;
       }
     }
-  return false;
-}
-
-std::size_t SpatialGrid::CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context,
-                                       int* out) const {
-  std::size_t n = 0;
-  // Written whether or not it counts: no branch on the hit.
-  VisitSphere(center, radius, exact, context, [&](int id, bool hit) {
-    out[n] = id;
-    n += static_cast<std::size_t>(hit);
-    return false;
-  });
   return n;
-}
-
-bool SpatialGrid::AnySphere(const Vector3& center, float radius, ExactTest exact, ExactTest keep,
-                            const void* context) const {
-  return VisitSphere(center, radius, exact, context, [&](int id, bool hit) { return hit && keep(context, id); });
 }
 
 }  // namespace engine

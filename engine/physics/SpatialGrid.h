@@ -95,16 +95,6 @@ class SpatialGrid {
   /// by `exact`. `out` needs room for one id more than the grid holds items. The tests are the
   /// plain ones: a box grown by a radius (a sphere is a box of no size grown by its radius).
   std::size_t CollectSphere(const Vector3& center, float radius, ExactTest exact, const void* context, int* out) const;
-  /// A mark of the grid's contents now, for UnchangedSince: it grows with every edit of any grid.
-  static std::uint64_t Stamp() { return _stamp; }
-  /// True when nothing a Query of `box` visits (its cells, the visit-always list) was inserted,
-  /// updated or removed since `stamp`, and the grid was not emptied since: a Query of `box` now
-  /// reports what it reported then, in the same order.
-  bool UnchangedSince(const Bounds& box, std::uint64_t stamp) const;
-
-  /// True when some item overlapping the sphere (as CollectSphere decides) is kept by `keep`
-  /// (given `context` and the id); stops at the first such item.
-  bool AnySphere(const Vector3& center, float radius, ExactTest exact, ExactTest keep, const void* context) const;
 
   /// True when the item's box touches `box`.
   static bool Touches(const Item& it, const Bounds& box) {
@@ -148,10 +138,7 @@ class SpatialGrid {
   struct Cell {
     int head = -1, tail = -1;
     int count = 0;
-    std::uint64_t edited = 0;  // the stamp of its last edit
   };
-  // A new stamp for an edit (one counter for every grid, so a stamp never repeats).
-  static std::uint64_t NextStamp() { return ++_stamp; }
 
   static F4 Splat(float v) { return F4{v, v, v, v}; }
   // True when a lane of the mask is set.
@@ -180,10 +167,6 @@ class SpatialGrid {
     return Item{ch.id[k], ch.x0[k], ch.z0[k], ch.tag[k], center, extents};
   }
   static void Write(Chunk& ch, int k, const Item& it);
-  // The sphere search: sink(id, hit) for every item whose box the sphere's bounds may reach, in
-  // the order of Query (hit: the item overlaps); stops, returning true, when sink does.
-  template <class Sink>
-  bool VisitSphere(const Vector3& center, float radius, ExactTest exact, const void* context, Sink&& sink) const;
 
   // Cell rectangle of a box; false when the box is not finite.
   bool Covering(const Bounds& box, CellRect& r) const;
@@ -223,9 +206,6 @@ class SpatialGrid {
   std::vector<int> _most;      // by item id: the cells it was given room for (0: not in the cells)
   std::size_t _reserved = 0;   // sum of _most: no more chunks can be in use at once
   std::vector<Item> _large;
-  std::uint64_t _largeEdited = 0;  // the stamp of the visit-always list's last edit
-  std::uint64_t _emptiedAt = 0;    // the stamp of the last Reset
-  static inline std::uint64_t _stamp = 0;
 };
 
 }  // namespace engine

@@ -85,7 +85,6 @@ Bounds RandomBox(std::mt19937& rng, int id, float cell) {
 // query visits what the plain lists visit, in the same order, and the sphere search finds what a
 // test of every item finds; at cell sizes from much smaller than the items to much larger.
 TEST(SpatialGridTest, VisitsAndFindsWhatPlainListsDoAtEveryCellSize) {
-  int unchanged = 0;  // queries the grid said unchanged since a round before
   for (const float cell : {0.5f, 1.0f, 2.5f, 4.0f, 16.0f}) {
     SCOPED_TRACE(cell);
     std::mt19937 rng(static_cast<unsigned>(cell * 100));
@@ -93,13 +92,6 @@ TEST(SpatialGridTest, VisitsAndFindsWhatPlainListsDoAtEveryCellSize) {
     SpatialGrid grid(cell);
     ListGrid lists;
     std::vector<int> ids(400);
-    // Queries of the last round, to ask whether the grid says they would visit the same again.
-    struct Earlier {
-      Bounds box;
-      std::uint64_t stamp;
-      std::vector<int> visited;
-    };
-    std::vector<Earlier> earlier;
     for (int round = 0; round < 60; ++round) {
       for (int k = 0; k < 40; ++k) {
         const int id = static_cast<int>(rng() % 300);
@@ -124,14 +116,6 @@ TEST(SpatialGridTest, VisitsAndFindsWhatPlainListsDoAtEveryCellSize) {
         grid.Insert(id, rect, box, TagFor(id));
         lists.Insert(id, rect, box, TagFor(id));
       }
-      for (const Earlier& e : earlier) {
-        if (!grid.UnchangedSince(e.box, e.stamp)) continue;
-        ++unchanged;
-        std::vector<int> visited;
-        grid.Query(e.box, [&](const SpatialGrid::Item& it) { visited.push_back(it.id); });
-        ASSERT_EQ(visited, e.visited) << "said unchanged since round " << round - 1;
-      }
-      earlier.clear();
       for (int k = 0; k < 30; ++k) {
         const Vector3 c(place(rng), unit(rng), place(rng));
         const float r = k % 10 == 0 ? 50.0f : 4 * cell * unit(rng);
@@ -143,7 +127,6 @@ TEST(SpatialGridTest, VisitsAndFindsWhatPlainListsDoAtEveryCellSize) {
         SpatialGrid::CellRect q;
         q.x0 = at(box.min().x), q.x1 = at(box.max().x), q.z0 = at(box.min().z), q.z1 = at(box.max().z);
         ASSERT_EQ(visited, lists.Query(box, q));
-        if (r < 50) earlier.push_back({box, SpatialGrid::Stamp(), visited});
 
         std::vector<int> found(ids.size());
         found.resize(grid.CollectSphere(c, r, ExactForTest, nullptr, found.data()));
@@ -156,17 +139,9 @@ TEST(SpatialGridTest, VisitsAndFindsWhatPlainListsDoAtEveryCellSize) {
             expected.push_back(id);
         }
         ASSERT_EQ(found, expected) << "sphere at " << c.x << "," << c.z << " r " << r;
-        // The yes-or-no search with a filter (odd ids only) agrees with the full one.
-        const SpatialGrid::ExactTest odd = [](const void*, int id) { return id % 2 == 1; };
-        const bool anyOdd = std::any_of(expected.begin(), expected.end(), [](int id) { return id % 2 == 1; });
-        ASSERT_EQ(grid.AnySphere(c, r, ExactForTest, odd, nullptr), anyOdd);
       }
     }
-    // Emptying the grid changes every query.
-    grid.Reset(cell);
-    for (const Earlier& e : earlier) EXPECT_FALSE(grid.UnchangedSince(e.box, e.stamp));
   }
-  EXPECT_GT(unchanged, 0);  // the quiet case was met
 }
 
 // Once the items are in, moving them anywhere (all of them into one cell, then spread out again)
