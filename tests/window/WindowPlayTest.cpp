@@ -30,6 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/Numbered.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ TEST_F(WindowPlayTest, RecordedPlayReplaysHeadlessToTheSameFinalPosition) {
 
   std::string traces[2];
   for (int i = 0; i < 2; ++i) {
-    const std::string trace = (dir / ("trace" + std::to_string(i) + ".jsonl")).string();
+    const std::string trace = (dir / (camp::test::Numbered("trace", i) + ".jsonl")).string();
     ASSERT_EQ(app::RunScenario({file, trace, "", std::nullopt}), 0);
     std::ifstream in(trace);
     traces[i].assign(std::istreambuf_iterator<char>(in), {});

@@ -10,6 +10,7 @@
 #include "PhysicsTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 using camp::test::Box;
@@ -183,7 +184,7 @@ TEST_F(QueryTest, OverlapIsExactForEachShape) {
 }
 
 TEST_F(QueryTest, NonAllocFillsTheCallersBufferInOrder) {
-  for (int i = 0; i < 5; ++i) Sphere("S" + std::to_string(i), {static_cast<float>(i) * 0.1f, 0, 0}, 0.5f);
+  for (int i = 0; i < 5; ++i) Sphere(camp::test::Numbered("S", i), {static_cast<float>(i) * 0.1f, 0, 0}, 0.5f);
   std::array<Collider*, 3> buffer{};
   ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, buffer), 3);
   EXPECT_EQ(buffer[0]->gameObject().name, "S0");

@@ -10,6 +10,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -27,12 +28,12 @@ class ObjectPoolTest : public camp::test::EngineTest {
         [this] {
           owned.push_back(std::make_unique<Item>());
           owned.back()->serial = static_cast<int>(owned.size());
-          calls.push_back("create" + std::to_string(owned.back()->serial));
+          calls.push_back(camp::test::Numbered("create", owned.back()->serial));
           return owned.back().get();
         },
-        [this](Item* i) { calls.push_back("get" + std::to_string(i->serial)); },
-        [this](Item* i) { calls.push_back("release" + std::to_string(i->serial)); },
-        [this](Item* i) { calls.push_back("destroy" + std::to_string(i->serial)); }, check, 10, maxSize);
+        [this](Item* i) { calls.push_back(camp::test::Numbered("get", i->serial)); },
+        [this](Item* i) { calls.push_back(camp::test::Numbered("release", i->serial)); },
+        [this](Item* i) { calls.push_back(camp::test::Numbered("destroy", i->serial)); }, check, 10, maxSize);
   }
   std::vector<std::unique_ptr<Item>> owned;
   std::vector<std::string> calls;
@@ -137,7 +138,7 @@ TEST_F(ObjectPoolTest, PooledObjectDestroyedWhileIdleIsSkipped) {
   int created = 0;
   ObjectPool<PooledCoin> pool(
       [&created] {
-        auto* coin = GameObject::Create("Coin" + std::to_string(++created))->AddComponent<PooledCoin>();
+        auto* coin = GameObject::Create(camp::test::Numbered("Coin", ++created))->AddComponent<PooledCoin>();
         coin->id = 4;
         return coin;
       },

@@ -16,6 +16,7 @@
 #include "game/core/Manager.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -49,7 +50,7 @@ class ArmyHouseTest : public camp::test::EngineTest {
     Json& house = scene["objects"][6]["children"][0];
     Json refs = Json::array();
     for (std::size_t i = 0; i < posts.size(); ++i) {
-      const std::string name = "Post" + std::to_string(i + 1);
+      const std::string name = camp::test::Numbered("Post", i + 1);
       house["children"].push_back({{"name", name}, {"position", {posts[i].x, 0, posts[i].y}}});
       refs.push_back({{"ref", "Houses/House/" + name}});
     }
@@ -103,7 +104,7 @@ TEST_F(ArmyHouseTest, FourPostsGiveASoldierAtOneTwoThreeAndFourSecondsThenNoMore
     AllySoldier& s = Soldier(i);
     EXPECT_EQ(Battle().AvailableSoldiers[i].Get(), &s);
     EXPECT_EQ(s.transform().parent(), &army);
-    const Vector3 post = HouseObject().transform().Find("Post" + std::to_string(i + 1))->position();
+    const Vector3 post = HouseObject().transform().Find(camp::test::Numbered("Post", i + 1))->position();
     EXPECT_LT(math::Distance(s.transform().position(), post), 0.2f) << "soldier " << i;
     EXPECT_NEAR(math::DeltaAngle(s.transform().eulerAngles().y, 0), 0, 0.5f);
     EXPECT_FALSE(s.agent->enabled());

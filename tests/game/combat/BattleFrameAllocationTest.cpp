@@ -4,6 +4,7 @@
 
 #include "support/AllocationCounter.h"
 #include "tests/game/combat/BattleFixture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -18,13 +19,13 @@ TEST_F(BattleFrameAllocationTest, WarmFramesOfAFullBattleAllocateNothing) {
   Json units = Json::array();
   for (int i = 0; i < 30; ++i) {
     const float x = static_cast<float>(i % 10) * 2 - 10, row = static_cast<float>(i / 10) * 1.5f;
-    units.push_back(Unit(std::string("Ally") + kinds[i % 3], "A" + std::to_string(i), x, -2 - row, sturdy));
-    units.push_back(Unit(std::string("Soldier") + kinds[i % 3], "E" + std::to_string(i), x, 2 + row, sturdy));
+    units.push_back(Unit(std::string("Ally") + kinds[i % 3], camp::test::Numbered("A", i), x, -2 - row, sturdy));
+    units.push_back(Unit(std::string("Soldier") + kinds[i % 3], camp::test::Numbered("E", i), x, 2 + row, sturdy));
   }
   Load(units);
   for (int i = 0; i < 30; ++i) {
-    Get("A" + std::to_string(i)).ToggleBattleMode(true);
-    Get("E" + std::to_string(i)).ToggleBattleMode(true);
+    Get(camp::test::Numbered("A", i)).ToggleBattleMode(true);
+    Get(camp::test::Numbered("E", i)).ToggleBattleMode(true);
   }
   Seconds(3);  // warm: every query buffer grown, every effect and projectile made once
   const float before = HealthOf("E0").currentHealth + HealthOf("A1").currentHealth;

@@ -16,6 +16,7 @@
 #include "game/player/PlayerController.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ class SnakeTest : public camp::test::EngineTest {
     for (std::size_t a = 0; a < areas.size(); ++a) {
       Json refs = Json::array();
       for (std::size_t p = 0; p < areas[a].size(); ++p) {
-        const std::string name = "P" + std::to_string(a) + "_" + std::to_string(p);
+        const std::string name = camp::test::Numbered("P", a) + "_" + std::to_string(p);
         points.push_back({{"name", name}, {"position", {areas[a][p].x, 0, areas[a][p].y}}});
         refs.push_back({{"ref", "Points/" + name}});
       }

@@ -32,6 +32,7 @@
 #include "game/resources/ResourceStorage.h"
 #include "game/resources/Unlockable.h"
 #include "game/shop/SellArea.h"
+#include "support/Numbered.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class CampNavigationTest : public ::testing::TestWithParam<int>, protected camp:
 };
 
 TEST_P(CampNavigationTest, EveryPlaceOfTheLevelIsReachableFromTheStart) {
-  const std::string name = "Level" + std::to_string(GetParam() + 1);
+  const std::string name = camp::test::Numbered("Level", GetParam() + 1);
   GameObject* level = nullptr;
   for (GameObject* go : engine::World::Objects())
     if (go && go->name == name && !go->transform().parent()) level = go;
@@ -121,6 +122,6 @@ TEST_P(CampNavigationTest, EveryPlaceOfTheLevelIsReachableFromTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampNavigationTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& level) { return camp::test::Numbered("Level", level.param + 1); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/core/AnimatorParams.h"
 #include "game/resources/HarvestFixture.h"
 #include "support/LogCapture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -65,7 +66,7 @@ TEST_F(PlayerHarvestingTest, WalkingAwayPutsTheToolsAwayAtOnceAndNoLeftoverLookA
 TEST_F(PlayerHarvestingTest, TheNearestOfMoreThan255SourcesIsFound) {
   for (int i = 0; i < 299; ++i) {
     const float a = static_cast<float>(i) * 0.021f;
-    extra.push_back(Source("Far" + std::to_string(i), "Wood", false, {4 * std::cos(a), 0, 4 * std::sin(a)}));
+    extra.push_back(Source(camp::test::Numbered("Far", i), "Wood", false, {4 * std::cos(a), 0, 4 * std::sin(a)}));
   }
   extra.push_back(Source("Near", "DurianFruit", true, {0, 0, -1.2f}));  // listed last
   Load(false);

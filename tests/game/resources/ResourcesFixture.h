@@ -12,6 +12,7 @@
 #include "game/core/PoolManager.h"
 #include "game/resources/ResourceUIManager.h"
 #include "support/EngineFixture.h"
+#include "support/Numbered.h"
 
 namespace camp::test {
 
@@ -34,7 +35,7 @@ class ResourcesTest : public EngineTest {
       Json components = Json::array({{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.5}}});
       Json collectible = {{"type", kind == "FireFlies" ? "FireFlies" : "Collectible"}, {"enabled", false},
                           {"resourceType", kind}, {"ui", {{"asset", "data/TestPopup"}}}};
-      Json prefab = {{"name", "Key" + std::to_string(key)}};
+      Json prefab = {{"name", camp::test::Numbered("Key", key)}};
       if (kind == "FireFlies") {
         collectible["fireflies"] = {{"ref", "Swarm"}};
         collectible["auraParticle"] = {{"ref", "Aura"}};

@@ -10,6 +10,7 @@
 #include "game/rewards/DefeatPanel.h"
 #include "game/rewards/VictoryPanel.h"
 #include "support/EngineFixture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -37,7 +38,7 @@ class ResultPanelsTest : public camp::test::EngineTest {
       panel->sunShine = child("SunShine");
     else
       panel->background = child("Background");
-    for (int i = 0; i < trumpetCount; ++i) panel->trumpets.push_back(child(("Trumpet" + std::to_string(i)).c_str()));
+    for (int i = 0; i < trumpetCount; ++i) panel->trumpets.push_back(child(camp::test::Numbered("Trumpet", i).c_str()));
     World::Activate(*canvas);
     Frames(1);
     return panel;

@@ -8,6 +8,7 @@
 #include "game/flow/FlowFixture.h"
 #include "game/rewards/RewardLoot.h"
 #include "support/LogCapture.h"
+#include "support/Numbered.h"
 
 using namespace engine;
 
@@ -22,7 +23,7 @@ class RewardLootTest : public camp::test::FlowTest {
     Json coins = Json::array();
     Json heap = Json::array();
     for (int i = 0; i < kCoins; ++i) {
-      const std::string name = "C" + std::to_string(i);
+      const std::string name = camp::test::Numbered("C", i);
       coins.push_back({{"ref", "Loot/Heap/" + name}});
       heap.push_back({{"name", name}, {"position", {0, 0.2 * i, 0}}});
     }

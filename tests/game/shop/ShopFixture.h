@@ -16,6 +16,7 @@
 #include "game/shop/SellArea.h"
 #include "game/shop/SellQueueManager.h"
 #include "game/shop/ShopQueue.h"
+#include "support/Numbered.h"
 
 namespace camp::test {
 
@@ -117,7 +118,7 @@ class ShopTest : public ResourcesTest {
   static game::ResourceStorage& Coins() { return Get<game::ResourceStorage>("CoinStorage"); }
   static game::ShopQueue& Queue(int n) { return Get<game::ShopQueue>(n == 1 ? "Queue1" : "Queue2"); }
   static game::SellQueueManager& Shop() { return Get<game::SellQueueManager>("Shop"); }
-  static game::Customer& Customer(int n) { return Get<game::Customer>(("C" + std::to_string(n)).c_str()); }
+  static game::Customer& Customer(int n) { return Get<game::Customer>(camp::test::Numbered("C", n).c_str()); }
   static game::ShopResource& Good(int index) { return Counter().sellableResources.shopResources[static_cast<std::size_t>(index)]; }
   static std::string Label(const char* name) {
     return engine::GameObject::Find("Counter")->transform().Find(name)->gameObject().GetComponent<engine::Text>()->text;
