@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -128,6 +130,48 @@ TEST_F(CharacterControllerTest, TriggersOwnSubtreeAndDisabledCollidersDoNotBlock
   carried->transform().SetParent(&cc->transform());
   Seconds(3);
   EXPECT_GT(cc->transform().position().x, 5.5f);
+}
+
+TEST_F(CharacterControllerTest, AStandingCharacterMeetsWhatChangesAroundIt) {
+  // A character standing still repeats the same move each step: a change of what it stands on or
+  // next to must still be met on the next step. Each case stands on its own ground, far apart.
+  struct Case {
+    const char* name;
+    std::function<void(BoxCollider& ground, const Vector3& at)> change;
+    Vector3 end;  // where the character ends, from where it started
+  };
+  const Case cases[] = {
+      {"untouched", [](BoxCollider&, const Vector3&) {}, {0, 0, 0}},
+      {"ground disabled", [](BoxCollider& g, const Vector3&) { g.SetEnabled(false); }, {0, -2, 0}},
+      {"ground made a trigger", [](BoxCollider& g, const Vector3&) { g.isTrigger = true; }, {0, -2, 0}},
+      {"ground deactivated", [](BoxCollider& g, const Vector3&) { g.gameObject().SetActive(false); }, {0, -2, 0}},
+      {"ground lowered", [](BoxCollider& g, const Vector3& at) { g.transform().SetPosition(at + Vector3(0, -1.5f, 0)); },
+       {0, -1, 0}},
+      {"ground thickened", [](BoxCollider& g, const Vector3&) { g.SetSize({20, 2, 20}); }, {0, 0.5f, 0}},
+      {"wall pushed into it", [](BoxCollider&, const Vector3& at) { Box("Wall", at + Vector3(0.8f, 1, 0), {1, 2, 4}); },
+       {-0.2f, 0, 0}},
+  };
+  std::vector<std::pair<BoxCollider*, CharacterController*>> scenes;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Vector3 at(100.0f * static_cast<float>(i), 0, 0);
+    BoxCollider* ground = Box("Ground", at + Vector3(0, -0.5f, 0), {20, 1, 20});  // top at y = 0
+    Box("Floor", at + Vector3(0, -2.5f, 0), {20, 1, 20});                        // top at y = -2
+    scenes.emplace_back(ground, Character(at + Vector3(0, 1, 0)));
+  }
+  Seconds(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(scenes[i].second->isGrounded());
+    cases[i].change(*scenes[i].first, Vector3(100.0f * static_cast<float>(i), 0, 0));
+  }
+  Seconds(2);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Vector3 moved = scenes[i].second->transform().position() - Vector3(100.0f * static_cast<float>(i), 1, 0);
+    EXPECT_TRUE(scenes[i].second->isGrounded());
+    EXPECT_NEAR(moved.x, cases[i].end.x, 0.02f);
+    EXPECT_NEAR(moved.y, cases[i].end.y, 0.02f);
+    EXPECT_NEAR(moved.z, cases[i].end.z, 0.02f);
+  }
 }
 
 TEST_F(CharacterControllerTest, MoveOnAnInactiveControllerLogsAndDoesNothing) {

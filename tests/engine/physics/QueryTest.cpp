@@ -67,6 +67,33 @@ TEST_F(QueryTest, OverlapSkipsDisabledInactiveAndMaskedColliders) {
   EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1)), (std::vector<std::string>{"Child", "Layer9", "Layer0"}));
 }
 
+TEST_F(QueryTest, CheckSphereAgreesWithTheOverlapListWhenEarlierCollidersAreLeftOut) {
+  // The yes-or-no answer stops at the first kept collider: the ones met before it (disabled, on
+  // another layer, a trigger) must be passed over, not taken as the answer either way.
+  Sphere("Disabled", {0, 0, 0}, 1)->SetEnabled(false);
+  Sphere("Trigger", {0, 0, 0}, 1, 3)->isTrigger = true;
+  Sphere("Layer9", {0, 0, 0}, 1, 9);
+  Sphere("Layer3", {0.5f, 0, 0}, 1, 3);
+  struct Case {
+    std::uint32_t mask;
+    QueryTriggerInteraction triggers;
+  };
+  const Case cases[] = {{Physics::AllLayers, QueryTriggerInteraction::UseGlobal},
+                        {1u << 3, QueryTriggerInteraction::Ignore},
+                        {1u << 3, QueryTriggerInteraction::Collide},
+                        {1u << 9, QueryTriggerInteraction::Ignore},
+                        {1u << 5, QueryTriggerInteraction::Collide},
+                        {0, QueryTriggerInteraction::Collide}};
+  for (const Vector3& at : {Vector3(0, 0, 0), Vector3(1.8f, 0, 0), Vector3(5, 0, 0)})
+    for (const Case& c : cases)
+      EXPECT_EQ(Physics::CheckSphere(at, 0.2f, {c.mask}, c.triggers),
+                !Physics::OverlapSphere(at, 0.2f, {c.mask}, c.triggers).empty())
+          << "at x " << at.x << ", mask " << c.mask;
+  GameObject::Find("Layer3")->SetActive(false);
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.2f, {1u << 3}, QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.2f, {1u << 3}, QueryTriggerInteraction::Collide));
+}
+
 TEST_F(QueryTest, NegativeOrInvalidRadiusFindsNothing) {
   Sphere("A", {0, 0, 0}, 1);
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, -0.1f).empty());
