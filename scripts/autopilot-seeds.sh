@@ -16,22 +16,15 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/camp-seeds-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 # The figures of a report ("v1 v2 frames wall result"): cmake reads the JSON (no other tool needed).
 cat >"$work/row.cmake" <<'EOF'
+include(${ROOT}/tests/scenarios/camp_trace.cmake)
 file(READ ${REPORT} report)
-set(v1 "-")
-set(v2 "-")
-string(JSON count LENGTH "${report}" milestones)
-if(count GREATER 0)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    string(JSON what GET "${report}" milestones ${i} what)
-    string(JSON detail GET "${report}" milestones ${i} detail)
-    string(JSON t GET "${report}" milestones ${i} t)
-    if(what STREQUAL "victory" AND detail STREQUAL "level 1")
-      set(v1 ${t})
-    elseif(what STREQUAL "victory" AND detail STREQUAL "level 2")
-      set(v2 ${t})
-    endif()
-  endforeach()
+milestone_time(v1 "${report}" victory "level 1")
+milestone_time(v2 "${report}" victory "level 2")
+if(v1 STREQUAL "")
+  set(v1 "-")
+endif()
+if(v2 STREQUAL "")
+  set(v2 "-")
 endif()
 string(JSON frames GET "${report}" frames)
 string(JSON wall GET "${report}" wallSeconds)
@@ -43,7 +36,7 @@ printf "%-5s %12s %12s %9s %14s  %s\n" seed "level 1 (s)" "level 2 (s)" frames "
 for seed in "${seeds[@]}"; do
   "$build/app/camp" play --autopilot --headless --seed "$seed" --seconds "${CAMP_SECONDS:-7200}" \
     --data-dir "$work/data$seed" --report "$work/r$seed.json" >"$work/out$seed.txt"
-  cmake -DREPORT="$work/r$seed.json" -P "$work/row.cmake" 2>&1 | awk -v seed="$seed" '{
+  cmake -DROOT="$PWD" -DREPORT="$work/r$seed.json" -P "$work/row.cmake" 2>&1 | awk -v seed="$seed" '{
     v1 = $1 == "-" ? "-" : sprintf("%.1f", $1); v2 = $2 == "-" ? "-" : sprintf("%.1f", $2)
     printf "%-5s %12s %12s %9s %14.0f  %s\n", seed, v1, v2, $3, ($4 > 0 ? $3 / $4 : 0), $5 }'
 done

@@ -22,25 +22,13 @@ expect_probe("Manager/ResourceUIManager:ResourceUIManager.allResources[4].resour
 expect_probe("${spots}[1].isFull" "OFF" 2)
 
 # Each stop: probe, the axis walked (0 for x, 2 for z), the least and most value on it (the
-# ground's edges there) and the least height (the floor walked on).
-foreach(stop
+# ground's edges there) and the least height (the floor walked on), as expect_player_held takes them.
+expect_player_held("an edge of the level"
     # Before Unlock1 and Unlock6: the camp's west (the gap, south and north of it), south and
     # east (either side of the army houses' ground) edges; the army houses' north, east, south.
-    "0;0;-30;30;-0.1" "1;0;-30;30;-0.1" "2;0;-30;30;-0.1" "3;2;-30;30;-0.1" "4;0;-30;30;-0.1"
-    "5;0;-30;30;-0.1" "6;2;-22;22;-0.1" "7;0;30;54;-0.1" "8;2;-22;22;-0.1"
+    0,0,-30,30,-0.1 1,0,-30,30,-0.1 2,0,-30,30,-0.1 3,2,-30,30,-0.1 4,0,-30,30,-0.1
+    5,0,-30,30,-0.1 6,2,-22,22,-0.1 7,0,30,54,-0.1 8,2,-22,22,-0.1
     # After: the berries' ground west, north, south; the lake and the far bank west; the star
     # fruit's ground north, west, east; the trail east.
-    "9;0;-46;-30;-0.1" "10;2;0;16;-0.1" "11;2;0;16;-0.1" "12;0;-30;30;-1.6" "13;0;-30;30;1.4"
-    "14;2;60;76;1.4" "15;0;-14;36;1.4" "16;0;-14;36;1.4" "17;0;30;36;1.4")
-  list(GET stop 0 n)
-  list(GET stop 1 axis)
-  list(GET stop 2 least)
-  list(GET stop 3 most)
-  list(GET stop 4 floor)
-  probe_element(along "Player:Transform.position" ${n} ${axis})
-  probe_element(y "Player:Transform.position" ${n} 1)
-  if(along LESS least OR along GREATER most OR y LESS floor)
-    probe_value(at "Player:Transform.position" ${n})
-    message(FATAL_ERROR "stop ${n}: the player at ${at}, past an edge of the level")
-  endif()
-endforeach()
+    9,0,-46,-30,-0.1 10,2,0,16,-0.1 11,2,0,16,-0.1 12,0,-30,30,-1.6 13,0,-30,30,1.4
+    14,2,60,76,1.4 15,0,-14,36,1.4 16,0,-14,36,1.4 17,0,30,36,1.4)
