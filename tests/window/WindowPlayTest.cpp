@@ -31,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/Numbered.h"
+#include "window/NeedsDisplay.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ using engine::Vector3;
 class WindowPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!app::window::GameWindow::DisplayAvailable(&why)) {
-      if (std::getenv("CAMP_REQUIRE_DISPLAY")) FAIL() << "no display: " << why;
-      GTEST_SKIP() << "no display: " << why;
-    }
+    if (!camp::test::HasDisplay()) return;
     engine::AssetDatabase::LoadProjectSettings();
   }
   void TearDown() override {

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
+#include "window/NeedsDisplay.h"
 
 namespace {
 
@@ -126,11 +127,7 @@ TEST_F(WorldLabelTest, LayoutGivesAWorldCanvasItsLiftedDepthAndScreenItemsNone) 
 class WorldLabelWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!app::window::GameWindow::DisplayAvailable(&why)) {
-      if (std::getenv("CAMP_REQUIRE_DISPLAY")) FAIL() << "no display: " << why;
-      GTEST_SKIP() << "no display: " << why;
-    }
+    if (!camp::test::HasDisplay()) return;
     engine::AssetDatabase::LoadProjectSettings();
     app::window::SessionOptions options;
     options.fixedFrames = true;
